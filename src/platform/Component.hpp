@@ -1,0 +1,162 @@
+// Component: the base of every piece of game logic. The scene calls a
+// component only at the call points below, in the order stated here; this
+// header is the one place those rules are written down.
+//
+// Call points
+//   awake()        creation hook: once, when the component first exists on an
+//                  object that is active in hierarchy and in the live scene:
+//                  at once inside addComponent / instantiate when it is, at
+//                  the object's first activation otherwise. Runs whether the
+//                  component is enabled or not.
+//   onEnable()     after awake, whenever (enabled && active in hierarchy)
+//                  becomes true.
+//   start()        first-frame hook: once, in the first frame phase after the
+//                  component was enabled, before its first update(); deferred
+//                  while it is disabled.
+//   update()       frame tick, every frame while enabled, from the frame after
+//                  (or the frame of) start().
+//   fixedUpdate()  physics tick, each fixed step while enabled (it may come
+//                  before start() in the component's first frame).
+//   onTriggerEnter/Stay/Exit(other)  trigger contacts, after each physics step.
+//   onPointerDown/Up/Click(event)    pointer events, in the input phase.
+//   onDisable()    whenever (enabled && active in hierarchy) becomes false, and
+//                  before onDestroy. The component's routines end right after.
+//   onDestroy()    destroy hook: once, at the end of the frame in which the
+//                  component or its object was destroyed, if awake() ran.
+//   onValidate()   the authoring tool's hook; content assembly calls it.
+//
+// Activation runs parent first: on each object, awake then onEnable component
+// by component, then its children. Deactivation runs children first, and on
+// each object onDisable in reverse component order. While a tree is being
+// activated or deactivated, setActive or setParent on an object inside it is
+// refused with an error line naming the call to make instead (do it from the
+// next frame, or destroy the object).
+//
+// One frame, Scene::tick(frameTime):
+//   1. physics ticks: as many as the fixed step fits into the accumulated
+//      scaled time (frame time clamped to Time::maximumDeltaTime, times
+//      timeScale); each runs fixedUpdate of every enabled component, the
+//      physics step, trigger contacts, then routines waiting for a physics tick;
+//   2. input and pointer events;
+//   3. pending start() hooks;
+//   4. update() of every started, enabled component, in the order they were
+//      enabled;
+//   5. routines waiting for a frame, for seconds or for a condition;
+//   6. the late phase (tweens, rendering);
+//   7. pending destructions: disable hooks, destroy hooks, then the memory.
+//
+// Destroying (Scene::destroy / Platform::destroy) takes effect in step 7 of the
+// current frame: until then the object or component stays intact and keeps
+// running, so an event raise in progress can finish. Destroying an object
+// destroys its children and components. Refs read absent once it is freed.
+//
+// Copying (Scene::instantiate) copies every component with its copy
+// constructor, so a component's fields are its authored values: Refs inside
+// the copied tree are remapped into the copy; runtime state in the base
+// (routines, started flags) is not copied, and Events start empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Object.hpp"
+#include "platform/Routine.hpp"
+#include "platform/Time.hpp"
+
+namespace Platform {
+
+class Collider;
+class GameObject;
+class Scene;
+class Transform;
+struct PointerEventData;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  const Time& time() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, awake, and on an object that is active in the live scene.
+  bool isActiveAndEnabled() const { return delivered_; }
+  // Destroyed this frame; still intact until the frame ends.
+  bool destroyPending() const { return destroyPending_; }
+
+  template <class T>
+  T* getComponent() const;
+
+  // Starts a routine; its first step runs before this returns. Refused (empty
+  // handle, error line) unless the component is enabled on an active object.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+ protected:
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onPointerDown(const PointerEventData&) {}
+  virtual void onPointerUp(const PointerEventData&) {}
+  virtual void onPointerClick(const PointerEventData&) {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onValidate() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Lifecycle;
+  friend struct CallPoints;
+  friend class RoutineScheduler;
+
+  using Cloner = Component* (*)(const Component&);
+
+  GameObject* owner_ = nullptr;
+  Cloner cloner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool delivered_ = false;  // onEnable delivered without a matching onDisable
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyPending_ = false;
+  bool destroyed_ = false;  // onDestroy delivered
+  int tickIndex_ = -1;      // position in the scene's tick list while delivered
+  int routineCount_ = 0;
+};
+
+// How runtime services outside the scene core (physics, input, content
+// assembly) reach the call points. Game code never calls these.
+struct CallPoints {
+  static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
+  static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
+  static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
+  static void pointerDown(Component& c, const PointerEventData& e) { c.onPointerDown(e); }
+  static void pointerUp(Component& c, const PointerEventData& e) { c.onPointerUp(e); }
+  static void pointerClick(Component& c, const PointerEventData& e) { c.onPointerClick(e); }
+  static void validate(Component& c) { c.onValidate(); }
+};
+
+}  // namespace Platform
+
+#include "platform/GameObject.hpp"
+
+namespace Platform {
+template <class T>
+T* Component::getComponent() const {
+  return owner_->getComponent<T>();
+}
+}  // namespace Platform

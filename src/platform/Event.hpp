@@ -1,0 +1,159 @@
+// Event<Args...>: the multicast event every notification between components
+// uses. It is a member of its owner (or a static member for class-wide events).
+//
+// Rules:
+//  - subscribers are called in the order they subscribed;
+//  - subscribe(obj, &Class::Handler) is identified by (object, member function)
+//    and unsubscribe(obj, &Class::Handler) removes that subscription; a callable
+//    subscribes with a token instead;
+//  - a raise calls the subscriber list as it was when the raise began: one
+//    removed during the raise is still called in it, one added is called from
+//    the next raise; raises may nest; raising with no subscribers does nothing;
+//  - a subscriber that is a runtime Object and has been destroyed is skipped;
+//  - a raise allocates nothing: the list is copied when it changes, never when
+//    it is raised;
+//  - copying an owner does not copy its subscribers: a copied event starts empty.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/Object.hpp"
+
+namespace Platform {
+
+class EventToken {
+ public:
+  EventToken() = default;
+  explicit operator bool() const { return id_ != 0; }
+  bool operator==(const EventToken&) const = default;
+
+ private:
+  template <class...>
+  friend class Event;
+  explicit EventToken(uint64_t id) : id_(id) {}
+  uint64_t id_ = 0;
+};
+
+template <class... Args>
+class Event {
+ public:
+  Event() = default;
+  Event(const Event&) {}
+  Event& operator=(const Event&) { return *this; }
+  Event(Event&&) = delete;
+
+  template <class C, class M>
+  void subscribe(C* subscriber, M member) {
+    static_assert(std::is_member_function_pointer_v<M>);
+    Slot s;
+    s.object = subscriber;
+    s.call = &callMember<C, M>;
+    static_assert(sizeof(M) <= sizeof(s.member), "member function pointer too large");
+    std::memcpy(s.member, &member, sizeof(M));
+    if constexpr (std::is_base_of_v<Object, C>) {
+      const Object* o = subscriber;
+      s.slot = o->slot();
+      s.generation = o->generation();
+      s.tracked = true;
+    }
+    add(std::move(s));
+  }
+
+  template <class C, class M>
+  void unsubscribe(C* subscriber, M member) {
+    unsigned char bytes[sizeof(Slot::member)] = {};
+    std::memcpy(bytes, &member, sizeof(M));
+    removeFirst([&](const Slot& s) {
+      return s.object == subscriber && s.call == &callMember<C, M> &&
+             std::memcmp(s.member, bytes, sizeof(bytes)) == 0;
+    });
+  }
+
+  // Subscribes any callable; unsubscribe with the returned token.
+  EventToken subscribe(std::function<void(Args...)> fn) {
+    Slot s;
+    s.function = std::move(fn);
+    s.token = ++nextToken();
+    uint64_t id = s.token;
+    add(std::move(s));
+    return EventToken(id);
+  }
+
+  void unsubscribe(EventToken token) {
+    if (token) removeFirst([&](const Slot& s) { return s.token == token.id_; });
+  }
+
+  void raise(Args... args) const {
+    if (!slots_) return;
+    std::shared_ptr<const std::vector<Slot>> keep = slots_;  // the list as the raise began
+    for (const Slot& s : *keep) {
+      if (s.tracked && !Object::alive(s.slot, s.generation)) continue;
+      if (s.call) {
+        s.call(s, args...);
+      } else {
+        s.function(args...);
+      }
+    }
+  }
+
+  size_t subscriberCount() const { return slots_ ? slots_->size() : 0; }
+  bool empty() const { return subscriberCount() == 0; }
+  void clear() { slots_.reset(); }
+
+ private:
+  struct Slot {
+    void* object = nullptr;
+    void (*call)(const Slot&, Args&...) = nullptr;
+    alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
+    std::function<void(Args...)> function;
+    uint64_t token = 0;
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool tracked = false;
+  };
+
+  template <class C, class M>
+  static void callMember(const Slot& s, Args&... args) {
+    M member;
+    std::memcpy(&member, s.member, sizeof(M));
+    (static_cast<C*>(s.object)->*member)(args...);
+  }
+
+  static uint64_t& nextToken() {
+    static uint64_t n = 0;
+    return n;
+  }
+
+  void add(Slot s) {
+    auto next = slots_ ? std::make_shared<std::vector<Slot>>(*slots_)
+                       : std::make_shared<std::vector<Slot>>();
+    next->push_back(std::move(s));
+    slots_ = std::move(next);
+  }
+
+  template <class Match>
+  void removeFirst(Match match) {
+    if (!slots_) return;
+    for (size_t i = 0; i < slots_->size(); ++i) {
+      if (!match((*slots_)[i])) continue;
+      if (slots_->size() == 1) {
+        slots_.reset();
+        return;
+      }
+      auto next = std::make_shared<std::vector<Slot>>(*slots_);
+      next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+      slots_ = std::move(next);
+      return;
+    }
+  }
+
+  std::shared_ptr<const std::vector<Slot>> slots_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,77 @@
+#include "platform/GameObject.hpp"
+
+#include "platform/Lifecycle.hpp"
+#include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+
+namespace Platform {
+
+GameObject::GameObject(Scene& scene, std::string n, bool inScene)
+    : name(std::move(n)), scene_(&scene), transform_(*this), inScene_(inScene) {}
+
+GameObject::~GameObject() {
+  // Children first, then components, mirroring the destroy hooks' order.
+  children_.clear();
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (inScene_) Lifecycle::propagate(*this, parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> c,
+                              Component* (*cloner)(const Component&)) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  raw->cloner_ = cloner;
+  components_.push_back(std::move(c));
+  if (activeInHierarchy_) Lifecycle::refresh(*raw);
+  return raw;
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      Log::error("setParent refused: '" + name + "' cannot go under itself or its own child");
+      return;
+    }
+  }
+  if (Lifecycle::busy(*this) || (parent && Lifecycle::busy(*parent))) {
+    Log::error("setParent refused: '" + name +
+               "' is inside a tree being activated or deactivated; call it from the next frame");
+    return;
+  }
+  if (parent && parent->inScene_ != inScene_) {
+    Log::error("setParent refused: '" + name +
+               "' cannot move between a template and the live scene; use instantiate");
+    return;
+  }
+  Vector3 position = transform_.position();
+  Quaternion rotation = transform_.rotation();
+  Vector3 scale = transform_.lossyScale();
+
+  std::unique_ptr<GameObject> self = scene_->detach(*this);
+  GameObject* raw = self.get();
+  if (parent) {
+    parent->children_.push_back(std::move(self));
+  } else {
+    (inScene_ ? scene_->roots_ : scene_->templates_).push_back(std::move(self));
+  }
+  raw->parent_ = parent;
+
+  if (worldPositionStays) {
+    transform_.setPosition(position);
+    transform_.setRotation(rotation);
+    Vector3 parentScale = parent ? parent->transform_.lossyScale() : Vector3(1, 1, 1);
+    for (int i = 0; i < 3; ++i) {
+      if (parentScale[i] != 0.0f) scale[i] /= parentScale[i];
+    }
+    transform_.setLocalScale(scale);
+  }
+  if (inScene_) Lifecycle::propagate(*this, parent ? parent->activeInHierarchy_ : true);
+}
+
+}  // namespace Platform

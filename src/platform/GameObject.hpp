@@ -1,0 +1,158 @@
+// A scene object: name, tag, layer, active flag, a transform, components and
+// child objects (which it owns). Made by a Scene (createObject, createTemplate,
+// instantiate); never constructed directly. See Component.hpp for the order of
+// call points that activation, copying and destruction produce.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Object.hpp"
+#include "platform/Transform.hpp"
+
+namespace Platform {
+
+class Component;
+class Scene;
+
+class GameObject : public Object {
+ public:
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;  // 0..31
+
+  bool compareTag(std::string_view t) const { return tag == t; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  // Own flag and every ancestor's, in the live scene. Template trees are never active.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  void setParent(GameObject* parent, bool worldPositionStays = true);
+
+  Scene& scene() const { return *scene_; }
+  // A template tree is held outside the live scene; its components never run.
+  bool isTemplate() const { return !inScene_; }
+  bool destroyPending() const { return destroyPending_; }
+
+  template <class T, class... A>
+  T* addComponent(A&&... args);
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  // This object first, then its descendants depth first; inactive ones only on request.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Scene;
+  friend class Lifecycle;
+  friend class Transform;
+
+  GameObject(Scene& scene, std::string name, bool inScene);
+
+  Component* attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
+  template <class T>
+  void collect(std::vector<T*>& out, bool includeInactive) const;
+
+  Scene* scene_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  Transform transform_;
+  bool inScene_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyPending_ = false;
+};
+
+}  // namespace Platform
+
+#include "platform/Component.hpp"
+
+namespace Platform {
+
+template <class T, class... A>
+T* GameObject::addComponent(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  return static_cast<T*>(attach(std::move(c), [](const Component& original) -> Component* {
+    return new T(static_cast<const T&>(original));
+  }));
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+void GameObject::collect(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_ && inScene_) return;
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  for (const auto& child : children_) child->collect(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+  if (includeInactive || activeInHierarchy_ || !inScene_) {
+    if (T* t = getComponent<T>()) return t;
+  } else {
+    return nullptr;
+  }
+  for (const auto& child : children_) {
+    if (T* t = child->getComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  collect(out, includeInactive);
+  return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (T* t = o->getComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace Platform

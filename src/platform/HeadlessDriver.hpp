@@ -1,0 +1,36 @@
+// Runs a scene frame by frame with a fixed frame time, with no window: what
+// tests, tools and headless runs of the game use. Input for these runs is
+// injected through the input service before a step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Scene.hpp"
+
+namespace Platform {
+
+class HeadlessDriver {
+ public:
+  explicit HeadlessDriver(Scene& scene, float frameTime = 1.0f / 60.0f)
+      : scene_(scene), frameTime_(frameTime) {}
+
+  float frameTime() const { return frameTime_; }
+  void setFrameTime(float seconds) { frameTime_ = seconds; }
+
+  // Runs `frames` frames.
+  void step(int frames = 1);
+  // Runs frames until at least `seconds` of unscaled time have passed.
+  void runFor(float seconds);
+  // Runs frames until `done` holds (checked after each frame) or `maxFrames`
+  // have run; returns whether it held.
+  bool runUntil(const std::function<bool()>& done, int maxFrames);
+
+  Scene& scene() { return scene_; }
+
+ private:
+  Scene& scene_;
+  float frameTime_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,34 @@
+#include "platform/Math.hpp"
+
+#include <glm/gtx/euler_angles.hpp>
+
+namespace Platform {
+
+namespace {
+float wrapDegrees(float d) {
+  float w = std::fmod(d, 360.0f);
+  if (w < 0) w += 360.0f;
+  if (w >= 360.0f) w -= 360.0f;
+  return w;
+}
+}  // namespace
+
+Quaternion fromEuler(const Vector3& degrees) {
+  Vector3 r = glm::radians(degrees);
+  return glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
+}
+
+Vector3 toEuler(const Quaternion& q) {
+  float y = 0, x = 0, z = 0;
+  glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
+  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+          wrapDegrees(glm::degrees(z))};
+}
+
+Quaternion angleAxis(float degrees, const Vector3& axis) {
+  float len = glm::length(axis);
+  if (len <= 0.0f) return Quaternion(1, 0, 0, 0);
+  return glm::angleAxis(glm::radians(degrees), axis / len);
+}
+
+}  // namespace Platform

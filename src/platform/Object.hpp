@@ -1,0 +1,32 @@
+// Identity of everything a reference can point at: scene objects, their
+// transforms and their components. Each live object holds a slot in a
+// process-wide table with a generation, so a Ref can tell, without touching the
+// object, whether its target still exists (the slot's generation moved on).
+#pragma once
+
+#include <cstdint>
+
+namespace Platform {
+
+class Object {
+ public:
+  Object();
+  // A copy is a new object: it gets its own identity.
+  Object(const Object&);
+  Object& operator=(const Object&) { return *this; }
+  virtual ~Object();
+
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return generation_; }
+
+  // True while the object that took (slot, generation) has not been freed.
+  static bool alive(uint32_t slot, uint32_t generation);
+
+ private:
+  void registerSelf();
+
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+};
+
+}  // namespace Platform

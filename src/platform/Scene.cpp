@@ -1,0 +1,339 @@
+#include "platform/Scene.hpp"
+
+#include <algorithm>
+
+#include "platform/CloneContext.hpp"
+#include "platform/Lifecycle.hpp"
+#include "platform/Log.hpp"
+
+namespace Platform {
+
+Scene* Scene::current_ = nullptr;
+
+namespace {
+// Frame times add up in floating point; a frame of exactly one fixed step must
+// still run exactly one physics tick.
+constexpr double kStepSlack = 1e-7;
+}  // namespace
+
+Scene::Scene() : previous_(current_) {
+  current_ = this;
+  ticks_.reserve(256);
+  startQueue_.reserve(256);
+  destroyQueue_.reserve(64);
+  destroying_.reserve(64);
+}
+
+Scene::~Scene() {
+  shuttingDown_ = true;
+  for (size_t i = roots_.size(); i-- > 0;) {
+    if (i >= roots_.size()) continue;
+    Lifecycle::propagate(*roots_[i], false);
+    Lifecycle::destroyHooks(*roots_[i]);
+  }
+  roots_.clear();
+  templates_.clear();
+  systems_.clear();
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  if (current_ == this) current_ = previous_;
+}
+
+GameObject* Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+  GameObject* raw = object.get();
+  raw->parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(object));
+  } else if (raw->inScene_) {
+    roots_.push_back(std::move(object));
+  } else {
+    templates_.push_back(std::move(object));
+  }
+  if (raw->inScene_) Lifecycle::propagate(*raw, parent ? parent->activeInHierarchy_ : true);
+  return raw;
+}
+
+GameObject* Scene::createObject(std::string name, Transform* parent) {
+  GameObject* p = parent ? &parent->gameObject() : nullptr;
+  bool inScene = p ? p->inScene_ : true;
+  return adopt(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), inScene)), p);
+}
+
+GameObject* Scene::createTemplate(std::string name) {
+  return adopt(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), false)),
+               nullptr);
+}
+
+namespace {
+void markInScene(GameObject& o, bool inScene, void (*set)(GameObject&, bool)) {
+  set(o, inScene);
+  for (const auto& c : o.children()) markInScene(*c, inScene, set);
+}
+}  // namespace
+
+std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObject* parent) {
+  CloneContext& ctx = *CloneContext::active();
+  std::unique_ptr<GameObject> copy(new GameObject(*this, original.name, false));
+  copy->tag = original.tag;
+  copy->layer = original.layer;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->parent_ = parent;
+  Transform& t = copy->transform_;
+  t.setLocalPosition(original.transform_.localPosition());
+  t.setLocalRotation(original.transform_.localRotation());
+  t.setLocalScale(original.transform_.localScale());
+  ctx.map(original, *copy);
+  ctx.map(original.transform_, copy->transform_);
+  copy->components_.reserve(original.components_.size());
+  for (const auto& c : original.components_) {
+    if (c->destroyed_) continue;
+    std::unique_ptr<Component> cc(c->cloner_(*c));
+    cc->owner_ = copy.get();
+    cc->cloner_ = c->cloner_;
+    ctx.map(*c, *cc);
+    copy->components_.push_back(std::move(cc));
+  }
+  copy->children_.reserve(original.children_.size());
+  for (const auto& child : original.children_) {
+    copy->children_.push_back(copyTree(*child, copy.get()));
+  }
+  return copy;
+}
+
+GameObject* Scene::instantiate(const GameObject& original, Transform* parent) {
+  GameObject* p = parent ? &parent->gameObject() : nullptr;
+  std::unique_ptr<GameObject> copy;
+  {
+    CloneContext ctx;
+    copy = copyTree(original, p);
+    ctx.remap();
+  }
+  markInScene(*copy, p ? p->inScene_ : true, [](GameObject& o, bool v) { o.inScene_ = v; });
+  return adopt(std::move(copy), p);
+}
+
+GameObject* Scene::instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+  GameObject* p = parent ? &parent->gameObject() : nullptr;
+  std::unique_ptr<GameObject> copy;
+  {
+    CloneContext ctx;
+    copy = copyTree(original, p);
+    ctx.remap();
+  }
+  markInScene(*copy, p ? p->inScene_ : true, [](GameObject& o, bool v) { o.inScene_ = v; });
+  copy->transform_.setPosition(position);
+  copy->transform_.setRotation(rotation);
+  return adopt(std::move(copy), p);
+}
+
+namespace {
+void markDestroyPending(GameObject& o, void (*mark)(GameObject&)) {
+  mark(o);
+  for (const auto& c : o.children()) markDestroyPending(*c, mark);
+}
+}  // namespace
+
+void Scene::destroy(GameObject* object) {
+  if (!object || object->destroyPending_ || shuttingDown_) return;
+  markDestroyPending(*object, [](GameObject& o) {
+    o.destroyPending_ = true;
+    for (const auto& c : o.components_) c->destroyPending_ = true;
+  });
+  destroyQueue_.push_back({object, object->slot(), object->generation()});
+}
+
+void Scene::destroy(Component* component) {
+  if (!component || component->destroyPending_ || shuttingDown_) return;
+  component->destroyPending_ = true;
+  destroyQueue_.push_back({component, component->slot(), component->generation()});
+}
+
+GameObject* Scene::find(std::string_view name) const {
+  std::vector<const GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy_) continue;
+    if (o->name == name && !o->destroyPending_) return const_cast<GameObject*>(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+      stack.push_back(it->get());
+    }
+  }
+  return nullptr;
+}
+
+void Scene::addSystem(SceneSystem& system, int order) {
+  removeSystem(system);
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
+                             [](int o, const SystemEntry& e) { return o < e.order; });
+  systems_.insert(at, {&system, order});
+}
+
+void Scene::removeSystem(SceneSystem& system) {
+  std::erase_if(systems_, [&](const SystemEntry& e) { return e.system == &system; });
+}
+
+void Scene::reserveComponents(size_t n) {
+  ticks_.reserve(ticks_.size() + n);
+  startQueue_.reserve(startQueue_.size() + n);
+}
+
+void Scene::addTick(Component& c) {
+  c.tickIndex_ = static_cast<int>(ticks_.size());
+  ticks_.push_back(&c);
+}
+
+void Scene::removeTick(Component& c) {
+  if (c.tickIndex_ < 0) return;
+  ticks_[static_cast<size_t>(c.tickIndex_)] = nullptr;
+  c.tickIndex_ = -1;
+  ++tickHoles_;
+}
+
+void Scene::compactTicks() {
+  if (tickHoles_ == 0) return;
+  size_t out = 0;
+  for (Component* c : ticks_) {
+    if (!c) continue;
+    c->tickIndex_ = static_cast<int>(out);
+    ticks_[out++] = c;
+  }
+  ticks_.resize(out);
+  tickHoles_ = 0;
+}
+
+void Scene::queueStart(Component& c) {
+  if (c.startQueued_) return;
+  c.startQueued_ = true;
+  startQueue_.push_back(&c);
+}
+
+void Scene::unqueueStart(Component& c) {
+  if (!c.startQueued_) return;
+  c.startQueued_ = false;
+  auto it = std::find(startQueue_.begin(), startQueue_.end(), &c);
+  if (it != startQueue_.end()) *it = nullptr;
+}
+
+void Scene::tick(float frameTime) {
+  if (frameTime < 0) frameTime = 0;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = frameTime;
+  time_.unscaledTime += frameTime;
+  float scaled = std::min(frameTime, time_.maximumDeltaTime) * time_.timeScale;
+  time_.deltaTime = scaled;
+  time_.time += scaled;
+
+  accumulator_ += scaled;
+  while (accumulator_ + kStepSlack >= time_.fixedDeltaTime) {
+    accumulator_ -= time_.fixedDeltaTime;
+    runPhysicsTick();
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->inputPhase();
+  runStartHooks();
+  runUpdates();
+  routines_.resumeFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->latePhase(time_.deltaTime);
+  processDestructions();
+  compactTicks();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->frameEnd();
+}
+
+void Scene::runPhysicsTick() {
+  ++time_.physicsTickCount;
+  time_.fixedTime += time_.fixedDeltaTime;
+  float frameDelta = time_.deltaTime;
+  time_.deltaTime = time_.fixedDeltaTime;
+  time_.inPhysicsTick = true;
+  const size_t n = ticks_.size();  // components enabled during the tick wait for the next one
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = ticks_[i];
+    if (c && c->delivered_) c->fixedUpdate();
+  }
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    systems_[i].system->physicsStep(time_.fixedDeltaTime);
+  }
+  routines_.resumePhysics();
+  time_.inPhysicsTick = false;
+  time_.deltaTime = frameDelta;
+}
+
+void Scene::runStartHooks() {
+  const size_t n = startQueue_.size();  // queued by a start() hook: next frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    c->startQueued_ = false;
+    startQueue_[i] = nullptr;
+    if (c->delivered_ && !c->started_) {
+      c->started_ = true;
+      c->start();
+    }
+  }
+  startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void Scene::runUpdates() {
+  const size_t n = ticks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = ticks_[i];
+    if (c && c->delivered_ && c->started_) c->update();
+  }
+}
+
+std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
+  auto& list = object.parent_ ? object.parent_->children_
+                              : (object.inScene_ ? roots_ : templates_);
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &object) {
+      std::unique_ptr<GameObject> owned = std::move(*it);
+      list.erase(it);
+      return owned;
+    }
+  }
+  return nullptr;
+}
+
+void Scene::destroyNow(GameObject& object) {
+  if (object.inScene_) {
+    // Deactivate as if the parent went inactive: disable hooks, children first.
+    Lifecycle::propagate(object, false);
+  }
+  Lifecycle::destroyHooks(object);
+  std::unique_ptr<GameObject> owned = detach(object);
+  // `owned` frees the tree here; Refs to it now read absent.
+}
+
+void Scene::destroyNow(Component& component) {
+  Lifecycle::destroyHooks(component);
+  auto& list = component.owner_->components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &component) {
+      std::unique_ptr<Component> owned = std::move(*it);
+      list.erase(it);
+      return;
+    }
+  }
+}
+
+void Scene::processDestructions() {
+  // A destroy hook may destroy more; those go in the same frame's next round.
+  while (!destroyQueue_.empty()) {
+    destroying_.swap(destroyQueue_);
+    for (const PendingDestroy& p : destroying_) {
+      // Destroying an earlier entry may already have freed this one.
+      if (!Object::alive(p.slot, p.generation)) continue;
+      if (auto* go = dynamic_cast<GameObject*>(p.object)) {
+        destroyNow(*go);
+      } else if (auto* c = dynamic_cast<Component*>(p.object)) {
+        destroyNow(*c);
+      }
+    }
+    destroying_.clear();
+  }
+}
+
+}  // namespace Platform
