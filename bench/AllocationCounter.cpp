@@ -15,15 +15,27 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace Bench {
 
-uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t allocationCount() {
+  return g_allocations.load(std::memory_order_relaxed);
+}
 
 void requireNoAllocations(benchmark::State& state, double perIteration, const char* what) {
   if (perIteration > 0.0) {
@@ -34,7 +46,9 @@ void requireNoAllocations(benchmark::State& state, double perIteration, const ch
   }
 }
 
-bool failed() { return g_failed; }
+bool failed() {
+  return g_failed;
+}
 
 }  // namespace Bench
 

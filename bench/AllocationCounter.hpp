@@ -18,8 +18,7 @@ void requireNoAllocations(benchmark::State& state, double perIteration, const ch
 // iteration as the counter "allocs".
 class AllocationScope {
  public:
-  explicit AllocationScope(benchmark::State& state)
-      : state_(state), start_(allocationCount()) {}
+  explicit AllocationScope(benchmark::State& state) : state_(state), start_(allocationCount()) {}
   double perIteration() const {
     auto n = state_.iterations();
     return n ? static_cast<double>(allocationCount() - start_) / static_cast<double>(n) : 0.0;

@@ -23,7 +23,9 @@ class DemoCob : public Component {
 
  protected:
   void start() override { startRoutine(eat()); }
-  void update() override { transform().rotate(Vector3(1, 0, 0), degreesPerSecond * time().deltaTime); }
+  void update() override {
+    transform().rotate(Vector3(1, 0, 0), degreesPerSecond * time().deltaTime);
+  }
 
  private:
   Routine eat() {

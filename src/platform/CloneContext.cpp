@@ -4,9 +4,13 @@ namespace Platform {
 
 CloneContext* CloneContext::active_ = nullptr;
 
-CloneContext::CloneContext() : outer_(active_) { active_ = this; }
+CloneContext::CloneContext() : outer_(active_) {
+  active_ = this;
+}
 
-CloneContext::~CloneContext() { active_ = outer_; }
+CloneContext::~CloneContext() {
+  active_ = outer_;
+}
 
 Object* CloneContext::copyOf(const Object* original) const {
   auto it = copies_.find(original);

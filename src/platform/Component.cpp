@@ -11,13 +11,21 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
-Scene& Component::scene() const { return owner_->scene(); }
+Scene& Component::scene() const {
+  return owner_->scene();
+}
 
-const Time& Component::time() const { return owner_->scene().time(); }
+const Time& Component::time() const {
+  return owner_->scene().time();
+}
 
-const std::string& Component::name() const { return owner_->name; }
+const std::string& Component::name() const {
+  return owner_->name;
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;

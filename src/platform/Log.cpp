@@ -55,7 +55,9 @@ Log::Capture::Capture(bool echo) {
   });
 }
 
-Log::Capture::~Capture() { setSink(std::move(previous_)); }
+Log::Capture::~Capture() {
+  setSink(std::move(previous_));
+}
 
 size_t Log::Capture::count(LogLevel level, std::string_view text) const {
   size_t n = 0;

@@ -21,8 +21,7 @@ Quaternion fromEuler(const Vector3& degrees) {
 Vector3 toEuler(const Quaternion& q) {
   float y = 0, x = 0, z = 0;
   glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
-  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
-          wrapDegrees(glm::degrees(z))};
+  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
 Quaternion angleAxis(float degrees, const Vector3& axis) {

@@ -19,9 +19,13 @@ Registry& registry() {
 
 }  // namespace
 
-Object::Object() { registerSelf(); }
+Object::Object() {
+  registerSelf();
+}
 
-Object::Object(const Object&) { registerSelf(); }
+Object::Object(const Object&) {
+  registerSelf();
+}
 
 void Object::registerSelf() {
   Registry& r = registry();

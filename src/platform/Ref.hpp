@@ -18,7 +18,9 @@ class CloneContext;
 class RefBase {
  public:
   // The target as an Object, or null when absent.
-  Object* object() const { return object_ && Object::alive(slot_, generation_) ? object_ : nullptr; }
+  Object* object() const {
+    return object_ && Object::alive(slot_, generation_) ? object_ : nullptr;
+  }
 
  protected:
   using Rebind = void (*)(RefBase&, Object*);
@@ -49,8 +51,8 @@ class Ref : public RefBase {
   Ref(std::nullptr_t) {}
   Ref(T* target) : RefBase(toObject(target)), target_(target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(static_cast<T*>(other.get())) {}
 
   Ref(const Ref& other) : RefBase(other, &rebind), target_(other.target_) {}
   Ref& operator=(const Ref& other) {

@@ -28,8 +28,8 @@ class Routine {
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     RoutineWait wait = RoutineWait::None;
-    uint64_t stamp = 0;       // frame or physics tick serial when the wait began
-    double until = 0;         // scaled time for Seconds
+    uint64_t stamp = 0;  // frame or physics tick serial when the wait began
+    double until = 0;    // scaled time for Seconds
     void* condition = nullptr;
     bool (*test)(void*) = nullptr;
 
@@ -81,7 +81,9 @@ void waitCondition(Routine::promise_type& p, void* condition, bool (*test)(void*
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::waitFrame(h.promise(), RoutineWait::Frame); }
+  void await_suspend(Routine::Handle h) const {
+    detail::waitFrame(h.promise(), RoutineWait::Frame);
+  }
   void await_resume() const noexcept {}
 };
 

@@ -15,7 +15,9 @@ void Routine::promise_type::unhandled_exception() {
   Log::error("routine ended by an exception");
 }
 
-bool RoutineHandle::running() const { return scheduler_ && scheduler_->running(*this); }
+bool RoutineHandle::running() const {
+  return scheduler_ && scheduler_->running(*this);
+}
 
 namespace detail {
 

@@ -59,8 +59,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
 }
 
 GameObject* Scene::createTemplate(std::string name) {
-  return adopt(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), false)),
-               nullptr);
+  return adopt(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), false)), nullptr);
 }
 
 namespace {
@@ -285,8 +284,7 @@ void Scene::runUpdates() {
 }
 
 std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
-  auto& list = object.parent_ ? object.parent_->children_
-                              : (object.inScene_ ? roots_ : templates_);
+  auto& list = object.parent_ ? object.parent_->children_ : (object.inScene_ ? roots_ : templates_);
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &object) {
       std::unique_ptr<GameObject> owned = std::move(*it);

@@ -73,8 +73,12 @@ class Scene {
 
   const Time& time() const { return time_; }
   void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
-  void setFixedDeltaTime(float step) { time_.fixedDeltaTime = step > 0 ? step : time_.fixedDeltaTime; }
-  void setMaximumDeltaTime(float max) { time_.maximumDeltaTime = max > 0 ? max : time_.maximumDeltaTime; }
+  void setFixedDeltaTime(float step) {
+    time_.fixedDeltaTime = step > 0 ? step : time_.fixedDeltaTime;
+  }
+  void setMaximumDeltaTime(float max) {
+    time_.maximumDeltaTime = max > 0 ? max : time_.maximumDeltaTime;
+  }
 
   RoutineScheduler& routines() { return routines_; }
 

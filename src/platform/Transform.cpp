@@ -20,7 +20,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   owner_->setParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+int Transform::childCount() const {
+  return static_cast<int>(owner_->children().size());
+}
 
 Transform* Transform::child(int index) const {
   const auto& c = owner_->children();
@@ -57,7 +59,9 @@ Matrix4 Transform::localToWorldMatrix() const {
   return m;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
   const Transform* p = parent();
@@ -101,7 +105,9 @@ Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
   return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
 }
 
-Vector3 Transform::transformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::transformDirection(const Vector3& local) const {
+  return rotation() * local;
+}
 
 Vector3 Transform::inverseTransformDirection(const Vector3& world) const {
   return glm::inverse(rotation()) * world;

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.hpp"
+#include "platform/HeadlessDriver.hpp"
+#include "platform/Random.hpp"
+
+using namespace Platform;
+using TestSupport::Journal;
+using TestSupport::Recorder;
+
+namespace {
+
+class Counter : public Component {
+ public:
+  int fixed = 0;
+  int frames = 0;
+  float fixedDelta = 0;
+
+ protected:
+  void fixedUpdate() override {
+    ++fixed;
+    fixedDelta = time().deltaTime;
+  }
+  void update() override { ++frames; }
+};
+
+TEST(FrameLoop, PhysicsTicksFollowAccumulatedScaledTimeWithAClamp) {
+  Scene scene;
+  auto* c = scene.createObject("c")->addComponent<Counter>();
+  scene.tick(0.05f);  // 2 ticks, 0.01 carried
+  EXPECT_EQ(c->fixed, 2);
+  EXPECT_FLOAT_EQ(c->fixedDelta, 0.02f);
+  scene.tick(0.01f);  // carried 0.01 + 0.01: one more
+  EXPECT_EQ(c->fixed, 3);
+  scene.tick(10.0f);  // a stall counts as maximumDeltaTime (1/3 s): 16 ticks, not 500
+  EXPECT_EQ(c->fixed, 3 + 16);
+  scene.setTimeScale(0);
+  scene.tick(0.1f);
+  EXPECT_EQ(c->fixed, 19);
+  EXPECT_EQ(c->frames, 4);
+  EXPECT_FLOAT_EQ(scene.time().deltaTime, 0);
+  EXPECT_FLOAT_EQ(scene.time().unscaledDeltaTime, 0.1f);
+}
+
+TEST(FrameLoop, ComponentEnabledDuringUpdateStartsNextFrame) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
+  Scene scene;
+  struct Enabler : Component {
+    GameObject* target = nullptr;
+    void update() override {
+      if (target && !target->activeSelf()) target->setActive(true);
+    }
+  };
+  GameObject* later = scene.createObject("later");
+  later->setActive(false);
+  later->addComponent<Recorder>(j, "later", true);
+  scene.createObject("e")->addComponent<Enabler>()->target = later;
+  scene.tick(0.02f);
+  EXPECT_EQ(j, (Journal{"later.awake", "later.enable"}));
+  scene.tick(0.02f);
+  EXPECT_EQ(j,
+            (Journal{"later.awake", "later.enable", "later.fixed", "later.start", "later.update"}));
+}
+
+TEST(Random, SeededSequenceRepeatsAndStaysInRange) {
+  Random::seed(42);
+  float first[5];
+  for (float& v : first) v = Random::value();
+  Random::seed(42);
+  for (float v : first) {
+    EXPECT_EQ(Random::value(), v);
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LE(v, 1.0f);
+  }
+  for (int i = 0; i < 1000; ++i) {
+    int r = Random::range(3, 6);
+    EXPECT_GE(r, 3);
+    EXPECT_LT(r, 6);
+  }
+  EXPECT_EQ(Random::range(4, 4), 4);
+}
+
+}  // namespace
