@@ -19,9 +19,10 @@
 //
 // Arguments and results: method and constructor signatures are derived from
 // the argument kinds (JavaArg) and the requested result kind, so callers name
-// only the method. A failed call (missing class or method, a Java exception,
-// a refused handle) writes one error line and yields the safe result: false,
-// an absent array, an empty handle.
+// only the method. A call that fails (missing class or method, a Java
+// exception, a refused handle) writes one error line and yields the safe
+// result: false, an absent array, an empty handle. The none bridge yields the
+// same safe results, silently.
 #pragma once
 
 #include <cstdint>
