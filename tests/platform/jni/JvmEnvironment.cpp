@@ -21,7 +21,7 @@ class JvmEnvironment : public ::testing::Environment {
     std::string classPath = "-Djava.class.path=" CORN_JNI_TEST_CLASSPATH;
     // -Xcheck:jni makes the VM verify every JNI call the bridge makes and
     // abort on misuse, so a broken call fails the test instead of passing by
-    // luck. -Xrs keeps the VM's hands off the process's signals.
+    // luck. -Xrs leaves SIGINT and SIGTERM to the test runner.
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
         {const_cast<char*>("-Xcheck:jni"), nullptr},
