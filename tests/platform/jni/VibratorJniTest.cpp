@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "JvmEnvironment.hpp"
@@ -76,7 +78,7 @@ TEST_F(VibratorJniTest, CreationMakesThePluginWithTheActivityAndAsksOnce) {
 
   destroy(vibrator);
   EXPECT_EQ(Jvm::bridge().liveObjects(), before);
-  EXPECT_TRUE(log.entries().size() == 1) << "no error lines expected";
+  EXPECT_EQ(log.entries().size(), 1u) << "only the creation line";
 }
 
 TEST_F(VibratorJniTest, EveryOperationReachesItsJavaMethod) {
