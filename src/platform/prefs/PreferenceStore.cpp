@@ -204,6 +204,10 @@ class StoreReader {
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
     errorAt_ = position;
+    // A string is whole once its closing quote was read; a number may have
+    // been cut short, and its separator (which would prove it whole) is not
+    // reported to a reader like this one, so it is dropped.
+    if (inMember_ && !bad_ && pending_ && std::holds_alternative<std::string>(*pending_)) commit();
     return false;
   }
 
@@ -451,7 +455,7 @@ bool PreferenceStore::saveLocked(bool quiet) {
 
   std::string path = (folder_ / kFileName).string();
   if (error) {
-    if (failedAt < FileOp::Rename) ::unlinkat(folderFd_, kTempName, 0);
+    ::unlinkat(folderFd_, kTempName, 0);
     if (!failing_ && !quiet) {
       Log::error("preferences: could not save " + path + " (" + opName(failedAt) + ": " +
                  std::strerror(error) + "); the changes are kept and saved at the next try");

@@ -14,9 +14,10 @@
 // truncated, not JSON, not a JSON object, or holds a value that is neither a
 // 32-bit integer nor a string is renamed to preferences.json.bad-<UTC time>
 // next to it, one warning line names it and the fault, and the store starts
-// with every value it could read. A value counts as read only once the
-// separator after it was seen, so a cut-off number is never taken for a
-// smaller one. A stray temporary file (a save cut short) is removed unread.
+// with every value it could read. In a file cut short, a number is taken
+// only when the separator after it was seen, so a cut-off 123 is never read
+// as 12; a string is taken once its closing quote was. A stray temporary file
+// (a save cut short) is removed unread.
 //
 // One owner. While open, the store holds an advisory lock on preferences.lock
 // in the folder. A second store opening the same folder, in this process or
