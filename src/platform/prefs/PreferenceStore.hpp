@@ -62,8 +62,10 @@ class PreferenceStore {
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   // Opens the store in `folder`, made (with its parents) when missing. An open
-  // store is closed first. Never fails outright: a folder that cannot be used
-  // gives one error line and Mode::Memory.
+  // store is closed (and saved) first; values set in memory before opening are
+  // replaced by the folder's, so the host opens before game code runs. Never
+  // fails outright: a folder that cannot be used gives one error line and
+  // Mode::Memory.
   Mode open(const std::filesystem::path& folder);
   // Saves, releases the folder, and leaves an empty in-memory store.
   void close();
