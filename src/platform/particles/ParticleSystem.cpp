@@ -186,6 +186,7 @@ void ParticleSystem::simulate(float deltaTime) {
   if (playing_ && emitting_) {
     float cycle = duration();
     float remaining = dt;
+    time_ = std::min(time_, cycle);  // the duration may have been shortened
     for (int cycles = 0; cycles < kMaxCyclesPerFrame; ++cycles) {
       float step = std::min(remaining, cycle - time_);
       float from = time_;
