@@ -6,6 +6,7 @@
 #include "platform/Scene.hpp"
 #include "platform/input/Screen.hpp"
 #include "platform/ui/CanvasSystem.hpp"
+#include "platform/ui/EventSystem.hpp"
 
 namespace Platform {
 

@@ -18,11 +18,11 @@
 #include "platform/Ref.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneSystem.hpp"
+#include "platform/ui/Graphic.hpp"
 
 namespace Platform {
 
 class Canvas;
-class Graphic;
 class LayoutGroup;
 
 // One graphic under a screen point. `depth` counts from the top: 0 is the
