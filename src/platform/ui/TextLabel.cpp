@@ -23,7 +23,7 @@ void TextLabel::setFontSize(float size) {
   setVerticesDirty();
 }
 
-void TextLabel::setAlignment(TextAlignment alignment) {
+void TextLabel::setAlignment(Alignment alignment) {
   if (alignment == alignment_) return;
   alignment_ = alignment;
   setVerticesDirty();

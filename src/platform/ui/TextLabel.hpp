@@ -7,21 +7,10 @@
 
 #include <string>
 
+#include "platform/ui/Alignment.hpp"
 #include "platform/ui/Graphic.hpp"
 
 namespace Platform {
-
-enum class TextAlignment {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 
 class TextLabel : public Graphic {
  public:
@@ -31,8 +20,8 @@ class TextLabel : public Graphic {
   float fontSize() const { return fontSize_; }
   // Canvas units; refused (kept) unless positive.
   void setFontSize(float size);
-  TextAlignment alignment() const { return alignment_; }
-  void setAlignment(TextAlignment alignment);
+  Alignment alignment() const { return alignment_; }
+  void setAlignment(Alignment alignment);
   // The font's content name; empty: the renderer's default font.
   const std::string& font() const { return font_; }
   void setFont(std::string font);
@@ -43,7 +32,7 @@ class TextLabel : public Graphic {
  private:
   std::string text_;
   float fontSize_ = 40.0f;
-  TextAlignment alignment_ = TextAlignment::MiddleCenter;
+  Alignment alignment_ = Alignment::MiddleCenter;
   std::string font_;
 };
 
