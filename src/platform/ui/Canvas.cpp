@@ -58,6 +58,7 @@ bool Canvas::isVisible() const {
 
 void Canvas::awake() {
   scene().service<CanvasSystem>().add(*this);
+  scene().service<EventSystem>();  // a canvas without pointer routing would be deaf
 }
 
 void Canvas::onDestroy() {
