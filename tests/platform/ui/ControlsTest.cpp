@@ -113,5 +113,30 @@ TEST_F(ControlsTest, TextFieldEditsAndReportsTheTextWhenEditingEnds) {
   EXPECT_EQ(field->text(), "ééé");
 }
 
+TEST_F(ControlsTest, CopiesKeepAuthoredValuesButNotThePressOrTheFocus) {
+  GameObject* b = element("b", {300, 300}, {200, 100});
+  auto* image = b->addComponent<Image>();
+  auto* button = b->addComponent<Button>();
+  button->targetGraphic = image;
+  button->colors.pressed = {1, 0, 0, 1};
+  auto* field = b->addComponent<TextInputField>();
+  field->characterLimit = 4;
+  field->setText("abc");
+  input().touchBegan(0, {300, 300});
+  driver.step();
+  field->activate();
+  ASSERT_TRUE(button->isPressed());
+
+  GameObject* copy = scene.instantiate(*b, &canvasObject->transform());
+  auto* copiedButton = copy->getComponent<Button>();
+  auto* copiedField = copy->getComponent<TextInputField>();
+  EXPECT_FALSE(copiedButton->isPressed());
+  EXPECT_EQ(copiedButton->targetGraphic.get(), copy->getComponent<Image>());
+  EXPECT_EQ(copiedButton->colors.pressed, Color(1, 0, 0, 1));
+  EXPECT_FALSE(copiedField->isFocused());
+  EXPECT_EQ(copiedField->text(), "abc");
+  EXPECT_EQ(copiedField->characterLimit, 4);
+}
+
 }  // namespace
 }  // namespace UiTest
