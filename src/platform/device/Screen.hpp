@@ -4,6 +4,8 @@
 // Headless runs keep the portrait phone default unless a test sets another.
 #pragma once
 
+#include "platform/Math.hpp"
+
 namespace Platform {
 
 class Screen {
@@ -13,6 +15,7 @@ class Screen {
 
   static int width() { return width_; }
   static int height() { return height_; }
+  static Vector2 size() { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   // Width over height.
   static float aspect() { return static_cast<float>(width_) / static_cast<float>(height_); }
 
