@@ -10,6 +10,8 @@
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/Transform.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace Platform {
 
@@ -43,6 +45,36 @@ const TweenProperty kLocalRotation{
     "local rotation",
     [](Object& o) { return Vector4(asTransform(o).localEulerAngles(), 0); },
     [](Object& o, const Vector4& v) { asTransform(o).setLocalEulerAngles(Vector3(v)); },
+};
+
+Transform& rectsTransform(Object& o) {
+  return static_cast<RectTransform&>(o).transform();
+}
+
+const TweenProperty kRectScale{
+    "local scale",
+    [](Object& o) { return Vector4(rectsTransform(o).localScale(), 0); },
+    [](Object& o, const Vector4& v) { rectsTransform(o).setLocalScale(Vector3(v)); },
+};
+
+const TweenProperty kRectRotation{
+    "local rotation",
+    [](Object& o) { return Vector4(rectsTransform(o).localEulerAngles(), 0); },
+    [](Object& o, const Vector4& v) { rectsTransform(o).setLocalEulerAngles(Vector3(v)); },
+};
+
+const TweenProperty kAnchoredPosition{
+    "anchored position",
+    [](Object& o) { return Vector4(static_cast<RectTransform&>(o).anchoredPosition(), 0, 0); },
+    [](Object& o, const Vector4& v) {
+      static_cast<RectTransform&>(o).setAnchoredPosition(Vector2(v));
+    },
+};
+
+const TweenProperty kColor{
+    "colour",
+    [](Object& o) { return Vector4(static_cast<Graphic&>(o).color()); },
+    [](Object& o, const Vector4& v) { static_cast<Graphic&>(o).setColor(v); },
 };
 
 const TweenProperty kShakePosition{
@@ -448,6 +480,25 @@ Tween Tweens::localPosition(Transform& target, const Vector3& end, float duratio
 
 Tween Tweens::localRotation(Transform& target, const Vector3& endEulerDegrees, float duration) {
   return makeTween(target, &kLocalRotation, Vector4(endEulerDegrees, 0), duration);
+}
+
+Tween Tweens::localScale(RectTransform& target, const Vector3& end, float duration) {
+  return makeTween(target, &kRectScale, Vector4(end, 0), duration);
+}
+
+Tween Tweens::localRotation(RectTransform& target, const Vector3& endEulerDegrees, float duration) {
+  return makeTween(target, &kRectRotation, Vector4(endEulerDegrees, 0), duration);
+}
+
+Tween Tweens::anchoredPosition(RectTransform& target, const Vector2& end, float duration,
+                               bool snapping) {
+  Tween t = makeTween(target, &kAnchoredPosition, Vector4(end, 0, 0), duration);
+  resolve(t.slot_, t.generation_)->snapping = snapping;
+  return t;
+}
+
+Tween Tweens::color(Graphic& target, const Color& end, float duration) {
+  return makeTween(target, &kColor, end, duration);
 }
 
 Tween Tweens::to(Object& target, const TweenProperty& property, const Vector4& end, float duration,

@@ -80,6 +80,8 @@
 
 namespace Platform {
 
+class Graphic;
+class RectTransform;
 class Transform;
 class Tweens;
 
@@ -195,6 +197,14 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
   // apply to a shake.
   Tween shakePosition(Transform& target, float duration, const Vector3& strength, int vibrato = 10,
                       float randomness = 90, bool snapping = false, bool fadeOut = true);
+  // Interface elements: the UI rectangle is the target; scale and rotation
+  // act on its object's transform, movement on its anchored position.
+  Tween localScale(RectTransform& target, const Vector3& end, float duration);
+  Tween localRotation(RectTransform& target, const Vector3& endEulerDegrees, float duration);
+  Tween anchoredPosition(RectTransform& target, const Vector2& end, float duration,
+                         bool snapping = false);
+  // The graphic's (an image's, a label's) own colour, alpha included.
+  Tween color(Graphic& target, const Color& end, float duration);
   // A tween of any property of `target` (see TweenProperty).
   Tween to(Object& target, const TweenProperty& property, const Vector4& end, float duration,
            bool snapping = false);

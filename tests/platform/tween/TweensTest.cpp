@@ -10,6 +10,8 @@
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/tween/Tweens.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 using namespace Platform;
 
@@ -225,6 +227,30 @@ TEST_F(TweensTest, KillByTargetStopsItsTweensWhereTheyAreAlsoInsideSequences) {
   EXPECT_FLOAT_EQ(ax(), x);
   EXPECT_FLOAT_EQ(b.localPosition().x, 1.0f);
   EXPECT_FALSE(s.active());
+}
+
+// The colour tween reads its start when its delay is over, so a colour set
+// during the delay is where it starts; killing the rectangle's tweens leaves
+// the image's alone.
+TEST_F(TweensTest, InterfaceElementMovesByAnchoredPositionAndImageColourIsItsOwnTarget) {
+  GameObject* element = scene.createObject("element");
+  auto* rect = element->addComponent<RectTransform>();
+  auto* image = element->addComponent<Image>();
+  tweens.anchoredPosition(*rect, {100, -50}, 0.4f).setEase(Ease::Linear);
+  tweens.localScale(*rect, {2, 2, 2}, 0.4f).setEase(Ease::Linear);
+  tweens.color(*image, {0, 0, 1, 0}, 0.2f).setEase(Ease::Linear).setDelay(0.2f);
+  image->setColor({1, 0, 0, 1});
+  driver.step(3);  // 0.2 s
+  EXPECT_EQ(rect->anchoredPosition(), Vector2(50, -25));
+  EXPECT_EQ(image->color(), Color(1, 0, 0, 1));
+  EXPECT_EQ(tweens.kill(*rect), 2);
+  driver.step();
+  EXPECT_EQ(rect->anchoredPosition(), Vector2(50, -25));
+  EXPECT_FLOAT_EQ(element->transform().localScale().x, 1.5f);
+  EXPECT_NEAR(image->color().r, 0.5f, 1e-5f);
+  EXPECT_NEAR(image->color().a, 0.5f, 1e-5f);
+  driver.step();
+  EXPECT_EQ(image->color(), Color(0, 0, 1, 0));
 }
 
 // The first tween's callback destroys the target of the second (taking effect
