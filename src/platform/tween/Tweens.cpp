@@ -380,6 +380,7 @@ void Tweens::init(std::optional<bool> recycleAllByDefault, std::optional<bool> u
 void Tweens::reserve(size_t count) {
   slots_.reserve(count);
   freeSlots_.reserve(count);
+  freeSequenceSlots_.reserve(count);
   running_.reserve(count);
   releases_.reserve(count);
   while (slots_.size() < count) {
@@ -393,6 +394,7 @@ void Tweens::reserve(size_t count) {
 size_t Tweens::pooledCount() const {
   size_t n = 0;
   for (uint32_t i : freeSlots_) n += slots_[i].core ? 1 : 0;
+  for (uint32_t i : freeSequenceSlots_) n += slots_[i].core ? 1 : 0;
   return n;
 }
 
@@ -403,14 +405,17 @@ Tweens::Core* Tweens::resolve(uint32_t slot, uint32_t generation) const {
   return s.core.get();
 }
 
-Tweens::Core& Tweens::acquire() {
+Tweens::Core& Tweens::acquire(bool sequence) {
+  std::vector<uint32_t>& first = sequence ? freeSequenceSlots_ : freeSlots_;
+  std::vector<uint32_t>& second = sequence ? freeSlots_ : freeSequenceSlots_;
+  std::vector<uint32_t>* from = !first.empty() ? &first : !second.empty() ? &second : nullptr;
   uint32_t i = 0;
-  if (freeSlots_.empty()) {
+  if (!from) {
     i = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
   } else {
-    i = freeSlots_.back();
-    freeSlots_.pop_back();
+    i = from->back();
+    from->pop_back();
   }
   Slot& s = slots_[i];
   if (!s.core) s.core = std::make_unique<Core>();
@@ -440,12 +445,13 @@ void Tweens::release(uint32_t slot) {
   Slot& s = slots_[slot];
   if (!s.used) return;
   s.used = false;
+  bool wasSequence = s.core->kind == Kind::Sequence;
   if (s.core->recyclable) {
     s.core->reset();
   } else {
     s.core.reset();
   }
-  freeSlots_.push_back(slot);
+  (wasSequence ? freeSequenceSlots_ : freeSlots_).push_back(slot);
   --live_;
 }
 
@@ -457,7 +463,7 @@ void Tweens::flushReleases() {
 
 Tween Tweens::makeTween(Object& target, const TweenProperty* property, const Vector4& end,
                         float duration) {
-  Core& c = acquire();
+  Core& c = acquire(false);
   c.kind = Kind::Property;
   c.target = &target;
   c.targetSlot = target.slot();
@@ -522,7 +528,7 @@ Tween Tweens::shakePosition(Transform& target, float duration, const Vector3& st
 }
 
 Sequence Tweens::sequence() {
-  Core& c = acquire();
+  Core& c = acquire(true);
   c.kind = Kind::Sequence;
   return Sequence(*this, c.slot, slots_[c.slot].generation);
 }

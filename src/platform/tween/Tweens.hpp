@@ -243,7 +243,7 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
 
   Core* resolve(uint32_t slot, uint32_t generation) const;
   Core* resolve(const Entry& e) const { return resolve(e.slot, e.generation); }
-  Core& acquire();
+  Core& acquire(bool sequence);
   Tween makeTween(Object& target, const TweenProperty* property, const Vector4& end,
                   float duration);
   void retire(Core& c);
@@ -270,7 +270,10 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
 
   Scene& scene_;
   std::vector<Slot> slots_;
+  // Free slots, apart by what their storage last held, so that a sequence
+  // gets back storage whose list of tweens already has room.
   std::vector<uint32_t> freeSlots_;
+  std::vector<uint32_t> freeSequenceSlots_;
   std::vector<Entry> running_;  // top-level tweens and sequences, in the order made
   std::vector<uint32_t> releases_;
   size_t live_ = 0;
