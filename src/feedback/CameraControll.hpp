@@ -9,6 +9,10 @@
 
 class CameraControll : public SceneSingleton<CameraControll> {
  public:
+  CameraControll() = default;
+  // A copy caches its own transform at its own first frame and owns no shake.
+  CameraControll(const CameraControll& other) : SceneSingleton<CameraControll>(other) {}
+
   // Shakes the camera's local position for 0.3 s, `power` units on every
   // axis (vibrato 10, randomness 90, no snapping, no fade-out). A shake still
   // running is first completed, so the camera always comes back to rest where

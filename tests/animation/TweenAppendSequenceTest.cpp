@@ -120,6 +120,42 @@ TEST_F(PlayerTest, StandardValuesTakenFromTheObjectWhenZeroAndSnappedToOnEveryEn
   }
 }
 
+// Copies of a template take its authored values and share its assets: the
+// copies' play list is the asset's own, not a copy of it.
+TEST_F(PlayerTest, CopiesOfATemplateShareItsAssets) {
+  auto asset = std::make_shared<AnimationSettingsObject>(
+      AnimationSettingsObject::List{group({entry(Type::scale, {3, 3, 3}, 1.0f)})});
+  GameObject* original = scene.createTemplate("template");
+  auto* t = original->addComponent<TweenAppendSequence>();
+  t->_useDefaultClickAnim = true;
+  t->_defaultClickAnim = asset;
+  t->_useViaObjectAnim = true;
+  t->_animationViaObject = asset;
+  t->_clickAnim = group({entry(Type::rotation, {}, 1.0f)});
+  t->_stdPos = {1, 2, 3};
+  t->_stdScale = {2, 2, 2};
+  t->_stdRotation = fromEuler({0, 0, 45});
+  t->controlableByScript = true;
+  t->hasScale = t->hasMovement = t->hasColor = t->hasRotation = true;
+  auto* a = scene.instantiate(*t);
+  auto* b = scene.instantiate(*t);
+  for (TweenAppendSequence* copy : {a, b}) {
+    EXPECT_EQ(&copy->animationsSequence(), &asset->AnimationsSequence());
+    EXPECT_EQ(&copy->clickAnim(), &asset->AnimationsSequence()[0]);
+    EXPECT_EQ(copy->_clickAnim.animationsSimultanious.size(), 1u);
+    EXPECT_EQ(copy->_stdPos, Vector3(1, 2, 3));
+    EXPECT_EQ(copy->_stdScale, Vector3(2, 2, 2));
+    EXPECT_EQ(copy->_stdRotation, t->_stdRotation);
+    EXPECT_TRUE(copy->controlableByScript && copy->hasScale && copy->hasMovement &&
+                copy->hasColor && copy->hasRotation);
+  }
+  a->PlayAnim();
+  EXPECT_EQ(tf(a).localPosition(), Vector3(1, 2, 3));
+  EXPECT_EQ(tf(a).localScale(), Vector3(2, 2, 2));
+  driver.step(12);
+  EXPECT_EQ(tf(a).localScale(), Vector3(3, 3, 3));
+}
+
 // An incremental rotation moves on by its end value every build, and the
 // element is put back to its standard rotation before each self-playing one.
 TEST_F(PlayerTest, IncrementalRotationTurnsFurtherEachRestartFromTheStandardRotation) {
