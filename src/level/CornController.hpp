@@ -60,7 +60,7 @@ class CornController : public Platform::Component {
   Platform::AnimationCurve acceleration = Platform::AnimationCurve::linear(0, 0, 1, 1);
   float accelerationTime = 0.5f;  // seconds, > 0
   Platform::AnimationCurve deceleration = Platform::AnimationCurve::linear(0, 1, 1, 0);
-  float decelerationTime = 0.5f;  // seconds, > 0
+  float decelerationTime = 0.5f;                           // seconds, > 0
   Platform::Ref<Platform::ParticleSystem> particleSystem;  // bursts of eaten seeds
   float cornLength = 0;  // carried by the authored cob; read by nothing
 

@@ -78,13 +78,13 @@ class LevelController : public Platform::Component {
 
   Platform::Event<> onCornAppear;
   Platform::Event<> onCornAppeared;
-  Platform::Event<bool> onCornDone;                  // win
-  Platform::Event<int> onCornScoreChanged;           // score
-  Platform::Event<float> onCornHeatChanged;          // heat, 0..1
-  Platform::Event<int> onNextLevel;                  // levelIndex
-  Platform::Event<int, bool> onLevelComplete;        // levelIndex, win
-  Platform::Event<CornController*> onCornSpawned;    // cornController
-  Platform::Event<bool> onHeatThreshold;             // state: true upwards
+  Platform::Event<bool> onCornDone;                // win
+  Platform::Event<int> onCornScoreChanged;         // score
+  Platform::Event<float> onCornHeatChanged;        // heat, 0..1
+  Platform::Event<int> onNextLevel;                // levelIndex
+  Platform::Event<int, bool> onLevelComplete;      // levelIndex, win
+  Platform::Event<CornController*> onCornSpawned;  // cornController
+  Platform::Event<bool> onHeatThreshold;           // state: true upwards
 
   // Authored.
   std::shared_ptr<const LevelList> levels;  // at least one level
