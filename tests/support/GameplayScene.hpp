@@ -12,7 +12,7 @@
 // frame, that is frame-exact timing for tests.
 //
 // Ring patterns: one character per ring, front first: 's' seeds, 'o'
-// obstacles, 'p' peel sectors.
+// obstacles, 'p' peel sectors, '.' an empty slice (a gap).
 //
 // No GoogleTest in here: the benchmark uses it too.
 #pragma once
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "character/CharacterController.hpp"
+#include "character/ToothController.hpp"
 #include "feedback/Vibrator.hpp"
 #include "level/CornAssembly.hpp"
 #include "level/CornController.hpp"
@@ -141,6 +142,9 @@ class GameplayScene {
   CharacterController* character = nullptr;
   Platform::BoxCollider* teeth = nullptr;
   Platform::Animator* animator = nullptr;
+  Platform::ParticleSystem* hitEffect = nullptr;
+  std::vector<ToothController*> tintTeeth;   // the character's teeth
+  std::vector<ToothController*> looseTeeth;  // its dynamicTeeth
   DrillController* drill = nullptr;
   Platform::Transform* bit = nullptr;
   GameObject* levelObject = nullptr;
@@ -249,6 +253,10 @@ class GameplayScene {
   }
   bool teethOn() const { return teeth->enabled(); }
 
+  // "_Heat" as a tooth's renderer carries it, and whether it is drawn.
+  static float heatOf(const ToothController* t) { return t->renderer->effectiveFloat("_Heat"); }
+  static bool shown(const ToothController* t) { return t->renderer->enabled(); }
+
  private:
   void buildCharacter() {
     characterObject = scene.createObject("character");
@@ -270,7 +278,25 @@ class GameplayScene {
     character->colliders = {teeth};
     character->animator = animator;
     character->preFailFadeDuration = 0.2f;
+    GameObject* effect = scene.createObject("hit effect", &characterObject->transform());
+    hitEffect = effect->addComponent<Platform::ParticleSystem>();
+    hitEffect->main.playOnAwake = false;
+    hitEffect->main.loop = false;
+    character->_hitEffect = {hitEffect};
+    for (int i = 0; i < 3; ++i) tintTeeth.push_back(tooth("tooth " + std::to_string(i)));
+    for (int i = 0; i < 16; ++i) looseTeeth.push_back(tooth("loose tooth " + std::to_string(i)));
+    for (ToothController* t : tintTeeth) character->teeth.emplace_back(t);
+    for (ToothController* t : looseTeeth) character->dynamicTeeth.emplace_back(t);
     characterObject->setActive(true);
+  }
+
+  ToothController* tooth(const std::string& name) {
+    GameObject* o = scene.createObject(name, &characterObject->transform());
+    o->addComponent<Platform::MeshFilter>();
+    o->addComponent<Platform::MeshRenderer>();
+    auto* t = o->addComponent<ToothController>();
+    Platform::CallPoints::validate(*t);
+    return t;
   }
 
   void buildDrill() {
@@ -313,8 +339,8 @@ class GameplayScene {
     s->_sliceLength = kRingSpacing;
     s->isObstacle = kind == 'o';
     auto* ring = o->addComponent<SliceGenerator>();
-    ring->seedTemplate = seedTemplate(kind);
-    ring->count = count;
+    ring->seedTemplate = kind == '.' ? nullptr : seedTemplate(kind);
+    ring->count = kind == '.' ? 0 : count;
     ring->radius = 0.3f;
     ring->rotationAxis = Vector3(1, 0, 0);
     ring->originDirection = Vector3(0, 1, 0);
