@@ -109,6 +109,16 @@ TEST(Raycast, APartOfABodyIsReportedAsItself) {
   ASSERT_TRUE(w.physics().raycast(Ray{{1, 0, 5}, {-1, 0, 0}}, hit));
   EXPECT_EQ(hit.collider->name(), "seed2");
   EXPECT_EQ(hit.collider->attachedRigidbody(), cob->getComponent<Rigidbody>());
+
+  // A part moved within its body stays where it joined until refreshed.
+  GameObject* seed2 = w.scene.find("seed2");
+  seed2->transform().setPosition({0, 3, 5});
+  const Ray down{{0, 10, 5}, {0, -1, 0}};
+  ASSERT_TRUE(w.physics().raycast(down, hit));
+  EXPECT_NEAR(hit.point.y, 0.25f, 1e-3f);
+  seed2->getComponent<Collider>()->refresh();
+  ASSERT_TRUE(w.physics().raycast(down, hit));
+  EXPECT_NEAR(hit.point.y, 3.25f, 1e-3f);
 }
 
 TEST(Raycast, ABadRayIsRefusedWithOneLine) {
