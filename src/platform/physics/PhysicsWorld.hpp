@@ -45,7 +45,7 @@
 #include "platform/Math.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneSystem.hpp"
-#include "platform/physics/Ray.hpp"
+#include "platform/Ray.hpp"
 
 namespace Platform {
 
