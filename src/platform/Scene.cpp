@@ -203,16 +203,15 @@ void Scene::compactTicks() {
 }
 
 void Scene::queueStart(Component& c) {
-  if (c.startQueued_) return;
-  c.startQueued_ = true;
+  if (c.startIndex_ >= 0) return;
+  c.startIndex_ = static_cast<int>(startQueue_.size());
   startQueue_.push_back(&c);
 }
 
 void Scene::unqueueStart(Component& c) {
-  if (!c.startQueued_) return;
-  c.startQueued_ = false;
-  auto it = std::find(startQueue_.begin(), startQueue_.end(), &c);
-  if (it != startQueue_.end()) *it = nullptr;
+  if (c.startIndex_ < 0) return;
+  startQueue_[static_cast<size_t>(c.startIndex_)] = nullptr;
+  c.startIndex_ = -1;
 }
 
 void Scene::tick(float frameTime) {
@@ -265,7 +264,7 @@ void Scene::runStartHooks() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = startQueue_[i];
     if (!c) continue;
-    c->startQueued_ = false;
+    c->startIndex_ = -1;
     startQueue_[i] = nullptr;
     if (c->delivered_ && !c->started_) {
       c->started_ = true;
@@ -273,6 +272,9 @@ void Scene::runStartHooks() {
     }
   }
   startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    if (startQueue_[i]) startQueue_[i]->startIndex_ = static_cast<int>(i);
+  }
 }
 
 void Scene::runUpdates() {
