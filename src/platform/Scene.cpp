@@ -98,28 +98,27 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
   return copy;
 }
 
-GameObject* Scene::instantiate(const GameObject& original, Transform* parent) {
-  GameObject* p = parent ? &parent->gameObject() : nullptr;
+std::unique_ptr<GameObject> Scene::copyInto(const GameObject& original, GameObject* parent) {
   std::unique_ptr<GameObject> copy;
   {
-    CloneContext ctx;
-    copy = copyTree(original, p);
+    CloneContext ctx;  // Refs copied along are remapped once the whole tree exists
+    copy = copyTree(original, parent);
     ctx.remap();
   }
-  markInScene(*copy, p ? p->inScene_ : true, [](GameObject& o, bool v) { o.inScene_ = v; });
-  return adopt(std::move(copy), p);
+  markInScene(*copy, parent ? parent->inScene_ : true,
+              [](GameObject& o, bool v) { o.inScene_ = v; });
+  return copy;
+}
+
+GameObject* Scene::instantiate(const GameObject& original, Transform* parent) {
+  GameObject* p = parent ? &parent->gameObject() : nullptr;
+  return adopt(copyInto(original, p), p);
 }
 
 GameObject* Scene::instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
   GameObject* p = parent ? &parent->gameObject() : nullptr;
-  std::unique_ptr<GameObject> copy;
-  {
-    CloneContext ctx;
-    copy = copyTree(original, p);
-    ctx.remap();
-  }
-  markInScene(*copy, p ? p->inScene_ : true, [](GameObject& o, bool v) { o.inScene_ = v; });
+  std::unique_ptr<GameObject> copy = copyInto(original, p);
   copy->transform_.setPosition(position);
   copy->transform_.setRotation(rotation);
   return adopt(std::move(copy), p);
