@@ -126,7 +126,7 @@ bool AssembleCorn(CornGenerator& generator) {
     for (int k = 0; k < pair.length; ++k) {
       CornSlice* slice = scene.instantiate(*sliceTemplate, &root.transform());
       if (!slice) continue;
-      slice->transform().setLocalPosition(axis * along);
+      slice->transform().setLocalPosition(-axis * along);
       along += slice->SliceLength();
       validateSeeds(slice->gameObject());
       Platform::CallPoints::validate(*slice);
@@ -143,7 +143,7 @@ bool AssembleCorn(CornGenerator& generator) {
     cap->setPosition(root.transform().transformPoint(generator.forwardOffset));
   }
   if (Platform::Transform* cap = generator.backwardCap.get()) {
-    cap->setPosition(root.transform().transformPoint(axis * along + generator.backwardOffset));
+    cap->setPosition(root.transform().transformPoint(-axis * along + generator.backwardOffset));
   }
   if (controller) controller->cornLength = along;
   return clean;

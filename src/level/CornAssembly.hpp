@@ -7,13 +7,16 @@
 //       in a ring (see SliceGenerator.hpp), replacing an earlier layout, and
 //       validates each seed and the slice.
 //   AssembleCorn(cob generator)   copies every CornPair's slice template
-//       `length` times under the cob's root, stacked front to back along the
-//       cob's rotationAxis (its CornController's, +Z without one) by each
-//       slice's SliceLength; puts the front cap at forwardOffset from the
-//       front end and the back cap at backwardOffset from the back end (both
-//       in the root's space); lists the slices in cornSlices, counts
-//       seedCount, and fills cornController, the controller's cornGenerator
-//       and cornLength. An earlier assembly's slices are replaced.
+//       `length` times under the cob's root and lists the copies in
+//       cornSlices. The cob's root is its front end, the end that travel
+//       leads with (its CornController's rotationAxis; +Z without one): the
+//       first slice sits there and each next one a SliceLength further back,
+//       so the recipe's order is the order in which slices meet the teeth.
+//       The front cap goes to forwardOffset from the front end, the back cap
+//       to backwardOffset from the back end (both in the root's space). It
+//       counts seedCount and fills cornController, the controller's
+//       cornGenerator and its cornLength. An earlier assembly's slices are
+//       replaced.
 //
 // seedCount counts what a contact can eat: seeds and peel sectors, never
 // obstacles, so that eating every edible seed finishes the cob.

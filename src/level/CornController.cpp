@@ -1,6 +1,7 @@
 #include "level/CornController.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "character/CharacterController.hpp"
 #include "level/CornGenerator.hpp"
@@ -11,6 +12,12 @@
 #include "platform/Transform.hpp"
 
 namespace Corn::LevelSystem {
+
+namespace {
+// How close to a whole number of physics steps an appear time may be to
+// count as that number.
+constexpr double kWholeStepTolerance = 1e-4;
+}  // namespace
 
 CornController::CornController(const CornController& other)
     : Component(other),
@@ -77,12 +84,13 @@ Platform::Routine CornController::AppearRoutine() {
   onAppear.raise();
   const float k = 1.0f / appearTime;
   const float step = time().fixedDeltaTime;
-  // Time is the step count times the step rather than a running sum, so an
-  // appear time that is a whole number of steps takes exactly that many
-  // steps instead of one more when the sum falls short by a rounding error.
-  for (int steps = 0;; ++steps) {
-    const float t = static_cast<float>(steps) * step;
-    if (!(t < appearTime)) break;
+  // The smallest whole number of steps that covers appearTime, counted up
+  // front: adding up the step would let rounding stretch an appear time that
+  // is a whole number of steps (0.1 s at 0.02 s) by one more step.
+  const int steps =
+      static_cast<int>(std::ceil(static_cast<double>(appearTime) / step - kWholeStepTolerance));
+  for (int i = 0; i < steps; ++i) {
+    const float t = static_cast<float>(i) * step;
     const float factor = std::clamp(appear.evaluate(t * k), 0.0f, 1.0f);
     transform().setPosition(preStartOffset + (startOffset - preStartOffset) * factor);
     co_await Platform::NextPhysicsTick{};
