@@ -131,10 +131,10 @@ class Component : public Object {
   bool awoken_ = false;
   bool delivered_ = false;  // onEnable delivered without a matching onDisable
   bool started_ = false;
-  bool startQueued_ = false;
   bool destroyPending_ = false;
   bool destroyed_ = false;  // onDestroy delivered
   int tickIndex_ = -1;      // position in the scene's tick list while delivered
+  int startIndex_ = -1;     // position in the scene's start queue while queued
   int routineCount_ = 0;
 };
 

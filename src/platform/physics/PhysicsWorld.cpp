@@ -28,6 +28,8 @@ constexpr int kAll = kDynamicBit | kKinematicBit | kStaticBit | kTriggerBit;
 constexpr float kMinExtent = 1e-4f;
 // Bullet rounds boxes by their margin; keep it well inside small seeds.
 constexpr float kBoxMargin = 0.04f;
+// A batch of this many new children rebuilds a compound's tree.
+constexpr int kRebuildAfter = 16;
 
 // Route the engine's allocations through operator new, so the allocation
 // counter of the benchmarks sees them like every other allocation. Installed
@@ -490,7 +492,7 @@ void PhysicsWorld::Impl::markSubtreePending(GameObject& object) {
 }
 
 void PhysicsWorld::Impl::flushPending() {
-  // Bodies first: updateBody may be due because a part left.
+  const bool joined = !pending.empty();
   for (size_t i = 0; i < pending.size(); ++i) {
     int slot = pending[i];
     ColliderEntry& e = colliders[static_cast<size_t>(slot)];
@@ -499,6 +501,15 @@ void PhysicsWorld::Impl::flushPending() {
     attach(slot);
   }
   pending.clear();
+  // Children inserted one by one leave a compound's tree lopsided, and every
+  // contact query walks it: rebuild it once after a batch (a cob's seeds).
+  if (joined) {
+    for (Group& g : groups) {
+      if (!g.used || g.added == 0) continue;
+      if (g.added >= kRebuildAfter) g.compound->getDynamicAabbTree()->optimizeTopDown();
+      g.added = 0;
+    }
+  }
   for (int slot : liveBodies) {
     if (bodies[static_cast<size_t>(slot)].dirty) updateBody(slot);
   }
@@ -550,6 +561,7 @@ void PhysicsWorld::Impl::attach(int slot) {
   e.group = g;
   e.child = static_cast<int>(group.members.size());
   group.members.push_back(slot);
+  ++group.added;
   // A body's trigger group is placed with its body by the sync that follows.
   if (group.kind == GroupKind::BodyTrigger) {
     setFilter(group, kTriggerBit, kAll);

@@ -13,10 +13,11 @@
 //
 // Trigger contacts
 //   A contact is a pair of overlapping colliders, at least one a trigger, on
-//   different bodies (parts of one body never touch each other). After every
-//   step each pair gets exactly one call: onTriggerEnter in the first step it
-//   overlaps, onTriggerStay in every later step while it still does, and
-//   onTriggerExit in the first step it no longer does. The call goes to the
+//   different bodies (parts of one body never touch each other); layers do
+//   not filter contacts, only ray casts. After every step each pair gets
+//   exactly one call: onTriggerEnter in the first step it overlaps,
+//   onTriggerStay in every later step while it still does, and onTriggerExit
+//   in the first step it no longer does. The call goes to the
 //   components of both colliders' objects, with the other collider as the
 //   argument: first to the object of the collider registered earlier.
 //   Only components that are enabled, awake, on an active object and not being
@@ -38,14 +39,13 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "platform/Math.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneSystem.hpp"
-#include "platform/physics/Ray.hpp"
+#include "platform/Ray.hpp"
 
 namespace Platform {
 

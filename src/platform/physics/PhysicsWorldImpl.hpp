@@ -65,6 +65,7 @@ struct Group {
   int filterGroup = 0;
   int filterMask = 0;
   int listIndex = -1;  // in Impl::staticGroups
+  int added = 0;       // children added since its tree was last rebuilt
   // Static groups: the placement last given to the engine.
   Vector3 position{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};

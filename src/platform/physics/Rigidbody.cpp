@@ -36,7 +36,7 @@ void Rigidbody::setMass(float mass) {
     return;
   }
   mass_ = mass;
-  if (world_ && slot_ >= 0) world_->impl_->bodies[static_cast<size_t>(slot_)].dirty = true;
+  if (world_ && slot_ >= 0) world_->impl_->updateBody(slot_);
 }
 
 void Rigidbody::setKinematic(bool kinematic) {

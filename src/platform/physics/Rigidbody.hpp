@@ -12,7 +12,9 @@
 // of mass; its inertia comes from the bounds of its solid colliders (a body
 // with none turns like a unit cube). It takes part while it is enabled on an
 // active object; disabling it hands its colliders to the next body above, or
-// makes them static. Values set while it is disabled apply when it is enabled.
+// makes them static. Values set while it is disabled apply when it is enabled;
+// so do impulses and velocity changes added then, while forces and
+// accelerations, which act over a step, are dropped.
 #pragma once
 
 #include <cstdint>

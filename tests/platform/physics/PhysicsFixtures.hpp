@@ -43,6 +43,7 @@ struct World {
 
   PhysicsWorld& physics() { return scene.service<PhysicsWorld>(); }
 
+  // At `position` in world space, under `parent` when given.
   GameObject* object(const std::string& name, const Vector3& position,
                      Transform* parent = nullptr) {
     GameObject* o = scene.createObject(name, parent);

@@ -345,6 +345,32 @@ TEST(TriggerContacts, CollidersJoinTheNearestEnabledBodyAbove) {
   outer->setEnabled(false);
   EXPECT_EQ(handCollider->attachedRigidbody(), nullptr);
   EXPECT_EQ(w.step(), Lines{"enter hand<torso"});
+  // Regrouping keeps a contact that still holds.
+  outer->setEnabled(true);
+  inner->setEnabled(true);
+  EXPECT_EQ(handCollider->attachedRigidbody(), inner);
+  EXPECT_EQ(w.step(), Lines{"stay hand<torso"});
+}
+
+TEST(TriggerContacts, CopiesOfATemplateTouchOnTheirOwn) {
+  World w;
+  GameObject* tooth = w.object("tooth", {0, 0, 0});
+  w.box(tooth, {1, 1, 1}, true);
+  w.journal(tooth);
+  GameObject* cob = w.scene.createTemplate("cob");
+  w.body(cob, true);
+  GameObject* seed = w.scene.createObject("seed", &cob->transform());
+  w.sphere(seed, 0.2f, true);
+
+  GameObject* first = w.scene.instantiate(*cob);
+  first->name = "first";
+  w.scene.instantiate(*cob, Vector3(0.45f, 0, 0), Quaternion(1, 0, 0, 0))->name = "second";
+  w.scene.instantiate(*cob, Vector3(5, 0, 0), Quaternion(1, 0, 0, 0));  // out of reach
+  EXPECT_EQ(w.step(), (Lines{"enter tooth<seed", "enter tooth<seed"}));
+  EXPECT_EQ(w.physics().contactCount(), 2u);
+  destroy(first);
+  EXPECT_EQ(w.step(), (Lines{"stay tooth<seed", "stay tooth<seed", "exit tooth<seed"}));
+  EXPECT_EQ(w.step(), (Lines{"stay tooth<seed"}));
 }
 
 }  // namespace
