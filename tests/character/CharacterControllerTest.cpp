@@ -10,7 +10,9 @@
 
 #include "feedback/CameraControll.hpp"
 #include "platform/Random.hpp"
+#include "platform/ui/TextLabel.hpp"
 #include "support/GameplayScene.hpp"
+#include "ui/ScoreCounter.hpp"
 
 namespace {
 
@@ -79,17 +81,25 @@ TEST_F(CharacterControllerTest, TheFirstHitLiftsTheTeethAndReactsWithoutLosing) 
 TEST_F(CharacterControllerTest, HitsDuringTheInvincibilityOnlyLiftTheTeeth) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "os"})});
+  // The multiplier label's object goes inactive whenever the multiplier restarts.
+  auto* counter = game.scene.createObject("score")->addComponent<Corn::UI::ScoreCounter>();
+  counter->_multiplierHolder =
+      game.scene.createObject("multiplier")->addComponent<Platform::TextLabel>();
+  GameObject& label = counter->_multiplierHolder->gameObject();
   game.start(false, noThreshold);
   playToFirstHit(game);
+  EXPECT_FALSE(label.activeSelf());
   game.hitEffect->stop(true, Platform::ParticleSystemStopBehavior::StopEmittingAndClear);
   game.log->take();
 
   // Engaging again while the obstacle is still in the teeth touches it anew.
   for (int again = 0; again < 2; ++again) {
+    label.setActive(true);
     game.corn()->Play();
     EXPECT_TRUE(game.teethOn());
     game.step();
     EXPECT_FALSE(game.teethOn()) << "touch " << again + 2;
+    EXPECT_FALSE(label.activeSelf()) << "the multiplier restarts at every touch";
   }
   EXPECT_EQ(log.count(LogLevel::Error, "hit"), 3u) << "every touch is a hit";
   EXPECT_EQ(game.log->take(), (Lines{"eating", "not eating", "eating", "not eating"}));
