@@ -28,9 +28,11 @@
 // Activation runs parent first: on each object, awake then onEnable component
 // by component, then its children. Deactivation runs children first, and on
 // each object onDisable in reverse component order. While a tree is being
-// activated or deactivated, setActive or setParent on an object inside it is
-// refused with an error line naming the call to make instead (do it from the
-// next frame, or destroy the object).
+// activated or deactivated, setParent on an object inside it is refused with an
+// error line naming what to do instead (call it from the next frame): moving it
+// would pull it out of the walk. setActive there is allowed: the walk re-reads
+// each object's state, so a hook that deactivates its own object ends the walk
+// below it cleanly.
 //
 // One frame, Scene::tick(frameTime):
 //   1. physics ticks: as many as the fixed step fits into the accumulated
