@@ -19,10 +19,6 @@ Platform::Transform* DrillController::Transform() const {
   return transform_.get();
 }
 
-CornController* DrillController::Followed() const {
-  return cornController.get();
-}
-
 void DrillController::awake() {
   gameObject().setActive(false);
   transform_ = &transform();

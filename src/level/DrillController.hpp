@@ -25,7 +25,6 @@ class DrillController : public Platform::Component {
   ~DrillController() override;
 
   Platform::Transform* Transform() const;
-  CornController* Followed() const;
 
   void Init(LevelController* levelController);
   void Release();
