@@ -60,6 +60,12 @@ int LevelController::LevelIndex() const {
   return index < 0 ? index + count : index;
 }
 
+int LevelController::CornCount(int levelIndex) const {
+  const LevelList& list = Levels();
+  if (levelIndex < 0 || levelIndex >= static_cast<int>(list.size())) return 0;
+  return static_cast<int>(list[static_cast<size_t>(levelIndex)].cornReferences.size());
+}
+
 int LevelController::TotalCorns() const {
   return corn ? corn->TotalCorns() : 0;
 }
@@ -174,11 +180,8 @@ void LevelController::CornStopHandler() {
 void LevelController::CornDoneHandler() {
   LevelFinished.raise(true, 1, PlayerStatistics::Level());
   onCornDone.raise(true);
-  const LevelList& list = Levels();
   const int index = LevelIndex();
-  const int cobs = index < static_cast<int>(list.size())
-                       ? static_cast<int>(list[static_cast<size_t>(index)].cornReferences.size())
-                       : 0;
+  const int cobs = CornCount(index);
   if (currentCornIndex + 1 < cobs) {
     LoadNextCorn();
   } else {
@@ -188,11 +191,8 @@ void LevelController::CornDoneHandler() {
 
 void LevelController::LoadNextCorn() {
   ++currentCornIndex;
-  const LevelList& list = Levels();
   const int index = LevelIndex();
-  const int cobs = index < static_cast<int>(list.size())
-                       ? static_cast<int>(list[static_cast<size_t>(index)].cornReferences.size())
-                       : 0;
+  const int cobs = CornCount(index);
   if (currentCornIndex < cobs) {
     LoadCorn(index, currentCornIndex, true);
     onCornScoreChanged.raise(Score());

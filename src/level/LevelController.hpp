@@ -138,6 +138,8 @@ class LevelController : public Platform::Component {
   void onValidate() override;
 
  private:
+  // Cobs of the level at `levelIndex`; 0 outside the list.
+  int CornCount(int levelIndex) const;
   void LoadCorn(int levelIndex, int cornIndex, bool appear = false);
   void CompleteLevel(int levelIndex, bool win);
   // appear: bring the cob into view once it has been announced.
