@@ -1,12 +1,13 @@
 // Runs a scene frame by frame with a fixed frame time, with no window: what
 // tests, tools and headless runs of the game use. Input for these runs is
-// injected through the input service before a step.
+// injected through input() before a step.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "platform/Scene.hpp"
+#include "platform/input/Input.hpp"
 
 namespace Platform {
 
@@ -27,6 +28,9 @@ class HeadlessDriver {
   bool runUntil(const std::function<bool()>& done, int maxFrames);
 
   Scene& scene() { return scene_; }
+  // The scene's input service: feed touches, mouse and keys here, then step;
+  // each step's input phase takes what was fed since the previous one.
+  Input& input() { return scene_.service<Input>(); }
 
  private:
   Scene& scene_;

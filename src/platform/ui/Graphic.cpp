@@ -1,0 +1,106 @@
+#include "platform/ui/Graphic.hpp"
+
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UIGroup.hpp"
+
+namespace Platform {
+
+Graphic::Graphic() = default;
+
+// The cached geometry is derived state: a copy builds its own.
+Graphic::Graphic(const Graphic& other)
+    : Component(other),
+      color_(other.color_),
+      tint_(other.tint_),
+      raycastTarget_(other.raycastTarget_) {}
+
+void Graphic::setColor(const Color& color) {
+  if (color == color_) return;
+  color_ = color;
+  setVerticesDirty();
+}
+
+void Graphic::setTint(const Color& tint) {
+  if (tint == tint_) return;
+  tint_ = tint;
+  setVerticesDirty();
+}
+
+RectTransform* Graphic::rectTransform() const {
+  return getComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+  for (GameObject* o = &gameObject(); o; o = o->parent()) {
+    if (Canvas* c = o->getComponent<Canvas>()) return c;
+  }
+  return nullptr;
+}
+
+float Graphic::inheritedAlpha() const {
+  return UIGroup::alphaFor(gameObject());
+}
+
+Color Graphic::drawColor() const {
+  Color c = color_ * tint_;
+  c.a *= inheritedAlpha();
+  return c;
+}
+
+bool Graphic::isDrawn() const {
+  if (!isActiveAndEnabled() || culled_) return false;
+  Canvas* c = canvas();
+  return c && c->isVisible();
+}
+
+bool Graphic::raycast(const Vector2& screenPoint) const {
+  const RectTransform* r = rectTransform();
+  return r && r->containsScreenPoint(screenPoint);
+}
+
+bool Graphic::takeMaterialDirty() {
+  bool was = materialDirty_;
+  materialDirty_ = false;
+  return was;
+}
+
+const VertexHelper& Graphic::mesh() {
+  const RectTransform* r = rectTransform();
+  Vector2 size = r ? r->rect().size() : Vector2(0, 0);
+  if (verticesDirty_ || size != builtSize_) {
+    populateMesh(mesh_);
+    builtSize_ = size;
+    verticesDirty_ = false;
+  }
+  return mesh_;
+}
+
+void Graphic::populateMesh(VertexHelper& vh) {
+  vh.clear();
+  onPopulateMesh(vh);
+}
+
+void Graphic::onPopulateMesh(VertexHelper& vh) {
+  const RectTransform* r = rectTransform();
+  if (!r) return;
+  Rect rc = r->rect();
+  vh.addQuad({{rc.x, rc.y}, color_, {0, 0}}, {{rc.x, rc.yMax()}, color_, {0, 1}},
+             {{rc.xMax(), rc.yMax()}, color_, {1, 1}}, {{rc.xMax(), rc.y}, color_, {1, 0}});
+}
+
+void Graphic::onCullingChanged() {
+  if (!culled_) setVerticesDirty();
+}
+
+void Graphic::onEnable() {
+  setAllDirty();
+}
+
+void Graphic::setCulled(bool culled) {
+  if (culled == culled_) return;
+  culled_ = culled;
+  onCullingChanged();
+}
+
+}  // namespace Platform

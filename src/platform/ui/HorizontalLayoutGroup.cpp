@@ -1,0 +1,7 @@
+#include "platform/ui/HorizontalLayoutGroup.hpp"
+
+namespace Platform {
+
+HorizontalLayoutGroup::HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+
+}  // namespace Platform
