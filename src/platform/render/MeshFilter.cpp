@@ -1,0 +1,9 @@
+#include "platform/render/MeshFilter.hpp"
+
+namespace Platform {
+
+size_t MeshFilter::vertexCount() const {
+  return sharedMesh ? sharedMesh->vertexCount() : 0;
+}
+
+}  // namespace Platform

@@ -1,0 +1,42 @@
+// The scene's live renderers and cameras, for whoever draws the scene (the
+// desktop backend) and for scene-wide camera lookups. A renderer or camera is
+// listed while it is enabled on an active object, in the order it was enabled;
+// the lists change only when components are enabled or disabled, never while
+// a frame is being drawn.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/Scene.hpp"
+
+namespace Platform {
+
+class Camera;
+class Renderer;
+
+class RenderRegistry : public SceneService {
+ public:
+  explicit RenderRegistry(Scene&) {
+    renderers_.reserve(256);
+    cameras_.reserve(4);
+  }
+
+  std::span<Renderer* const> renderers() const { return renderers_; }
+  std::span<Camera* const> cameras() const { return cameras_; }
+  // The first listed camera whose object is tagged "MainCamera", else null.
+  Camera* mainCamera() const;
+
+ private:
+  friend class Renderer;
+  friend class Camera;
+  template <class T>
+  static void remove(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+  }
+
+  std::vector<Renderer*> renderers_;
+  std::vector<Camera*> cameras_;
+};
+
+}  // namespace Platform
