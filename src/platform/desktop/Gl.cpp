@@ -31,8 +31,8 @@ bool checkGl(const char* where) {
 
 namespace Platform::Desktop {
 
-Image readFramebuffer(int width, int height) {
-  Image image;
+Bitmap readFramebuffer(int width, int height) {
+  Bitmap image;
   if (width <= 0 || height <= 0) return image;
   image.width = width;
   image.height = height;

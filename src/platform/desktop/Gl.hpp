@@ -17,6 +17,6 @@ bool checkGl(const char* where);
 namespace Platform::Desktop {
 
 // The pixels of the bound framebuffer, top row first, fully opaque.
-Image readFramebuffer(int width, int height);
+Bitmap readFramebuffer(int width, int height);
 
 }  // namespace Platform::Desktop

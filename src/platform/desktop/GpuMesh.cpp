@@ -14,7 +14,7 @@ GpuMesh::~GpuMesh() {
 }
 
 bool GpuMesh::upload(std::span<const Vector3> positions, std::span<const Vector3> normals,
-                     std::span<const uint32_t> indices) {
+                     std::span<const uint32_t> indices, bool dynamic) {
   if (normals.size() != positions.size()) {
     Log::error("render: a mesh has " + std::to_string(positions.size()) + " vertices but " +
                std::to_string(normals.size()) + " normals; not drawn");
@@ -27,7 +27,8 @@ bool GpuMesh::upload(std::span<const Vector3> positions, std::span<const Vector3
       return false;
     }
   }
-  std::vector<float> interleaved;
+  std::vector<float>& interleaved = scratch_;
+  interleaved.clear();
   interleaved.reserve(positions.size() * 6);
   float low = positions.empty() ? 0.0f : positions[0].y;
   float high = low;
@@ -48,7 +49,7 @@ bool GpuMesh::upload(std::span<const Vector3> positions, std::span<const Vector3
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-               interleaved.data(), GL_STATIC_DRAW);
+               interleaved.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
@@ -56,7 +57,7 @@ bool GpuMesh::upload(std::span<const Vector3> positions, std::span<const Vector3
                         reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+               indices.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
   glBindVertexArray(0);
   indexCount_ = static_cast<GLsizei>(indices.size());
   return checkGl("mesh upload");

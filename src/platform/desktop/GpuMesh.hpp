@@ -30,9 +30,10 @@ class GpuMesh {
 
   // Replaces the buffers' contents. `normals` has one entry per position.
   // Refused (false, one error line) for mismatched counts or an index past
-  // the positions.
+  // the positions. `dynamic` for meshes uploaded again every frame (blend
+  // shapes); the staging storage is kept, so those uploads allocate nothing.
   bool upload(std::span<const Vector3> positions, std::span<const Vector3> normals,
-              std::span<const uint32_t> indices);
+              std::span<const uint32_t> indices, bool dynamic = false);
 
   GLuint vertexArray() const { return vao_; }
   GLsizei indexCount() const { return indexCount_; }
@@ -49,6 +50,7 @@ class GpuMesh {
   GLuint indices_ = 0;
   GLsizei indexCount_ = 0;
   Vector2 heightRange_{0, 0};
+  std::vector<float> scratch_;
 };
 
 }  // namespace Platform::Desktop

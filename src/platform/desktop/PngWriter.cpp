@@ -9,7 +9,7 @@
 
 namespace Platform::Desktop {
 
-bool writePng(const std::string& path, const Image& image) {
+bool writePng(const std::string& path, const Bitmap& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
     Log::error("screenshot: " + path + ": the image is empty or malformed; nothing written");
@@ -29,7 +29,7 @@ bool writePng(const std::string& path, const Image& image) {
   return true;
 }
 
-bool readPng(const std::string& path, Image& image) {
+bool readPng(const std::string& path, Bitmap& image) {
   png_image in;
   std::memset(&in, 0, sizeof in);
   in.version = PNG_IMAGE_VERSION;
@@ -44,7 +44,7 @@ bool readPng(const std::string& path, Image& image) {
   if (!png_image_finish_read(&in, nullptr, image.pixels.data(), 0, nullptr)) {
     Log::error("png: cannot read " + path + ": " + in.message);
     png_image_free(&in);
-    image = Image{};
+    image = Bitmap{};
     return false;
   }
   return true;

@@ -8,7 +8,7 @@
 
 namespace Platform::Desktop {
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   // RGBA8, rows top to bottom.
@@ -21,10 +21,10 @@ struct Image {
 };
 
 // False, with one error line naming the file, when it cannot be written.
-bool writePng(const std::string& path, const Image& image);
+bool writePng(const std::string& path, const Bitmap& image);
 
 // Reads a PNG written by writePng (any 8-bit PNG, as RGBA); false with one
 // error line naming the file otherwise.
-bool readPng(const std::string& path, Image& image);
+bool readPng(const std::string& path, Bitmap& image);
 
 }  // namespace Platform::Desktop

@@ -73,7 +73,7 @@ bool UiBatch::init() {
   return checkGl("interface pass init");
 }
 
-Vector2 UiBatch::sourceUv(const AtlasRect& r, const TextureAtlas& atlas, Vector2 place) const {
+Vector2 UiBatch::sourceUv(const AtlasRect& r, const TextureAtlas& atlas, Vector2 place) {
   // place.y runs up the image, atlas rows run down.
   return atlas.uv(static_cast<float>(r.x) + place.x * static_cast<float>(r.w),
                   static_cast<float>(r.y) + (1.0f - place.y) * static_cast<float>(r.h));

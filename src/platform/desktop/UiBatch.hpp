@@ -36,6 +36,16 @@ class UiBatch {
   void fan(const Vector2* positions, const Vector2* places, int count, const AtlasRect& source,
            const TextureAtlas& atlas, const Color& color);
 
+  // Free-form triangles: vertices with atlas texture coordinates, indices
+  // counted from the vertex addVertex returned.
+  uint32_t addVertex(Vector2 position, Vector2 atlasUv, uint32_t color) {
+    vertices_.push_back({position, atlasUv, color});
+    return static_cast<uint32_t>(vertices_.size() - 1);
+  }
+  void addTriangle(uint32_t a, uint32_t b, uint32_t c) { indices_.insert(indices_.end(), {a, b, c}); }
+  // Atlas texture coordinates of a place (0..1 across, v up) in `source`.
+  static Vector2 sourceUv(const AtlasRect& source, const TextureAtlas& atlas, Vector2 place);
+
   // Draws everything added over a `width` x `height` pixel screen and empties
   // the batch; returns the draw calls made (0 or 1).
   int draw(TextureAtlas& atlas, int width, int height);
@@ -48,8 +58,6 @@ class UiBatch {
   static uint32_t pack(const Color& color);
 
  private:
-  Vector2 sourceUv(const AtlasRect& r, const TextureAtlas& atlas, Vector2 place) const;
-
   ShaderProgram program_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t vertexCapacity_ = 0, indexCapacity_ = 0;

@@ -1,0 +1,49 @@
+// Draws the scene's interface canvases over the 3D view, in the canvas
+// system's order (bottom-most graphic first), into the interface batch: every
+// graphic's own geometry mapped to the screen (images with their fill, plain
+// quads), and text labels laid out from their values. Colours: a graphic's
+// vertices carry its colour; the painter multiplies in its tint and the
+// alpha of the UI groups above it. Labels draw in their colour times tint and
+// group alpha.
+//
+// Text size: a label's font size is in canvas units; it is drawn at that size
+// times the element's scale on screen (the canvas scale factor and any
+// scale of the element), rounded to whole pixels. A font name containing
+// "Bold" selects the bold face.
+#pragma once
+
+#include <vector>
+
+#include "platform/Scene.hpp"
+#include "platform/desktop/SpriteTextures.hpp"
+#include "platform/desktop/TextRenderer.hpp"
+#include "platform/desktop/UiBatch.hpp"
+
+namespace Platform {
+class Graphic;
+}
+
+namespace Platform::Desktop {
+
+class CanvasPainter {
+ public:
+  CanvasPainter(TextureAtlas& atlas, SpriteTextures& textures, TextRenderer& text)
+      : atlas_(atlas), textures_(textures), text_(text) {
+    graphics_.reserve(256);
+  }
+
+  // Adds every drawn graphic of the scene's canvases to `batch`; returns how
+  // many graphics were drawn.
+  int paint(Scene& scene, UiBatch& batch);
+
+ private:
+  void paintGeometry(Graphic& graphic, UiBatch& batch);
+  void paintLabel(Graphic& graphic, UiBatch& batch);
+
+  TextureAtlas& atlas_;
+  SpriteTextures& textures_;
+  TextRenderer& text_;
+  std::vector<Graphic*> graphics_;
+};
+
+}  // namespace Platform::Desktop
