@@ -1,5 +1,6 @@
 #include "platform/render/SkinnedMeshRenderer.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/GameObject.hpp"

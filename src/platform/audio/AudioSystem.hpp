@@ -1,0 +1,44 @@
+// The scene's audio: runs the clock of every live audio source once a frame
+// (before the tweens and particles of the late phase) and passes their starts,
+// changes and stops to the audio output. Lists the live sources (enabled on
+// active objects, in the order they were enabled) for the backend.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/Scene.hpp"
+#include "platform/SceneSystem.hpp"
+#include "platform/audio/AudioOutput.hpp"
+
+namespace Platform {
+
+class AudioSource;
+
+class AudioSystem : public SceneService, public SceneSystem {
+ public:
+  explicit AudioSystem(Scene& scene);
+  ~AudioSystem() override;
+
+  // The output to use from now on; null restores the silent one. The output
+  // must outlive its use: set null before destroying it.
+  void setOutput(AudioOutput* output) { output_ = output ? output : &silent_; }
+  AudioOutput& output() const { return *output_; }
+
+  std::span<AudioSource* const> sources() const { return sources_; }
+
+  void latePhase(float deltaTime) override;
+
+ private:
+  friend class AudioSource;
+  uint64_t nextVoice() { return ++voices_; }
+
+  Scene& scene_;
+  AudioOutput silent_;
+  AudioOutput* output_ = &silent_;
+  std::vector<AudioSource*> sources_;
+  uint64_t voices_ = 0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,222 @@
+#include "platform/particles/ParticleSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
+#include "platform/Random.hpp"
+#include "platform/Scene.hpp"
+#include "platform/particles/ParticleSimulation.hpp"
+
+namespace Platform {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+// A frame longer than this many cycles of a looping system emits only the
+// last ones: the capacity would drop the rest anyway.
+constexpr int kMaxCyclesPerFrame = 64;
+
+template <class F>
+void visitDescendants(const GameObject& object, F& f) {
+  for (const auto& child : object.children()) {
+    for (const auto& c : child->components()) {
+      if (auto* s = dynamic_cast<ParticleSystem*>(c.get())) f(*s);
+    }
+    visitDescendants(*child, f);
+  }
+}
+
+Vector3 randomUnitVector() {
+  float z = Random::range(-1.0f, 1.0f);
+  float a = Random::range(0.0f, 2.0f * std::numbers::pi_v<float>);
+  float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return {r * std::cos(a), r * std::sin(a), z};
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Component(other),
+      main(other.main),
+      emission(other.emission),
+      shape(other.shape),
+      material(other.material) {}
+
+template <class F>
+void ParticleSystem::forEachSystem(bool withChildren, F&& f) {
+  f(*this);
+  if (withChildren) visitDescendants(gameObject(), f);
+}
+
+bool ParticleSystem::canRun(const char* call) const {
+  if (isActiveAndEnabled()) return true;
+  Log::warning(std::string("ParticleSystem '") + gameObject().name + "': " + call +
+               " ignored, the system is not enabled on an active object");
+  return false;
+}
+
+float ParticleSystem::duration() const {
+  return std::max(main.duration, minDuration);
+}
+
+int ParticleSystem::capacity() {
+  int cap = std::clamp(main.maxParticles, 0, maxCapacity);
+  if (cap != main.maxParticles && !capacityWarned_) {
+    capacityWarned_ = true;
+    Log::error("ParticleSystem '" + gameObject().name + "': maxParticles " +
+               std::to_string(main.maxParticles) + " outside 0.." + std::to_string(maxCapacity) +
+               ", using " + std::to_string(cap));
+  }
+  if (particles_.capacity() < static_cast<size_t>(cap))
+    particles_.reserve(static_cast<size_t>(cap));
+  return cap;
+}
+
+void ParticleSystem::play(bool withChildren) {
+  if (!canRun("play")) return;
+  forEachSystem(withChildren, [](ParticleSystem& s) {
+    if (!s.isActiveAndEnabled() || s.playing_) return;
+    s.playing_ = true;
+    s.emitting_ = true;
+    s.time_ = 0.0f;
+    s.rateAccumulator_ = 0.0f;
+  });
+}
+
+void ParticleSystem::stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+  forEachSystem(withChildren, [behavior](ParticleSystem& s) {
+    s.playing_ = false;
+    s.emitting_ = false;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) s.particles_.clear();
+  });
+}
+
+void ParticleSystem::clear(bool withChildren) {
+  forEachSystem(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
+}
+
+void ParticleSystem::emit(int count) {
+  if (!canRun("emit")) return;
+  for (int i = 0; i < count; ++i) emitOne(nullptr, time_);
+}
+
+void ParticleSystem::emit(const EmitParams& params, int count) {
+  if (!canRun("emit")) return;
+  for (int i = 0; i < count; ++i) emitOne(&params, time_);
+}
+
+void ParticleSystem::sampleShape(Vector3& position, Vector3& direction) const {
+  position = Vector3(0);
+  direction = Vector3(0, 0, 1);
+  if (!shape.enabled) return;
+  float radius = std::abs(shape.radius);
+  if (shape.kind == ParticleShapeKind::Sphere) {
+    direction = randomUnitVector();
+    position = direction * radius * std::cbrt(Random::value());
+    return;
+  }
+  // Cone: a point on the base disc; the farther out, the more the direction tilts.
+  float r = std::sqrt(Random::value());
+  float a = Random::range(0.0f, 2.0f * std::numbers::pi_v<float>);
+  Vector3 radial(std::cos(a), std::sin(a), 0);
+  position = radial * (r * radius);
+  float tilt = glm::radians(std::clamp(shape.angle, 0.0f, 90.0f)) * r;
+  direction = Vector3(0, 0, std::cos(tilt)) + radial * std::sin(tilt);
+}
+
+void ParticleSystem::emitOne(const EmitParams* params, float playback) {
+  if (particles_.size() >= static_cast<size_t>(capacity())) return;
+  Vector3 position, direction;
+  sampleShape(position, direction);
+  if (main.simulationSpace == ParticleSimulationSpace::World) {
+    const Transform& t = transform();
+    position = t.transformPoint(position);
+    direction = t.transformDirection(direction);
+  }
+  Particle p;
+  float speed = main.startSpeed.sample();
+  p.position = params && params->position ? *params->position : position;
+  p.velocity = params && params->velocity ? *params->velocity : direction * speed;
+  if (params && params->rotation3D) p.rotation3D = *params->rotation3D;
+  p.size = params && params->startSize ? *params->startSize : main.startSize.sample();
+  float lifetime =
+      params && params->startLifetime ? *params->startLifetime : main.startLifetime.sample();
+  p.lifetime = std::max(lifetime, 0.0f);
+  p.color = params && params->startColor ? *params->startColor
+                                         : main.startColor.sample(playback / duration());
+  particles_.push_back(p);
+}
+
+void ParticleSystem::emitFromSpan(float from, float to) {
+  if (!emission.enabled) return;
+  rateAccumulator_ += std::max(emission.rateOverTime, 0.0f) * (to - from);
+  int n = static_cast<int>(rateAccumulator_);
+  rateAccumulator_ -= static_cast<float>(n);
+  for (int i = 0; i < n; ++i) emitOne(nullptr, from);
+  for (const Burst& b : emission.bursts) {
+    if (b.time >= from && b.time < to) {
+      for (int i = 0; i < b.count; ++i) emitOne(nullptr, b.time);
+    }
+  }
+}
+
+void ParticleSystem::simulate(float deltaTime) {
+  float dt = std::isfinite(deltaTime) ? std::max(deltaTime, 0.0f) : 0.0f;
+  Vector3 gravity(0, -kGravity * main.gravityModifier, 0);
+  if (main.simulationSpace == ParticleSimulationSpace::Local) {
+    gravity = glm::inverse(transform().rotation()) * gravity;
+  }
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    ++i;
+  }
+
+  if (playing_ && emitting_) {
+    float cycle = duration();
+    float remaining = dt;
+    time_ = std::min(time_, cycle);  // the duration may have been shortened
+    for (int cycles = 0; cycles < kMaxCyclesPerFrame; ++cycles) {
+      float step = std::min(remaining, cycle - time_);
+      float from = time_;
+      time_ += step;
+      remaining -= step;
+      emitFromSpan(from, time_);
+      if (time_ < cycle) break;
+      if (!main.loop) {
+        time_ = cycle;
+        emitting_ = false;
+        break;
+      }
+      time_ = 0.0f;
+      if (remaining <= 0.0f) break;
+    }
+  }
+  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::onEnable() {
+  scene().service<ParticleSimulation>().systems_.push_back(this);
+  if (main.playOnAwake) play(false);
+}
+
+void ParticleSystem::onDisable() {
+  std::erase(scene().service<ParticleSimulation>().systems_, this);
+  playing_ = false;
+  emitting_ = false;
+  time_ = 0.0f;
+  particles_.clear();
+}
+
+}  // namespace Platform
