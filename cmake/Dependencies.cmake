@@ -8,6 +8,16 @@ if(CORN_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
+# JNI for the Java bridge (corn_jni). The NDK provides the headers on Android;
+# on the desktop the JDK also provides the JVM and javac that the bridge's
+# tests run against. Without them corn_jni and its tests are left out.
+if(ANDROID)
+  find_package(JNI)
+else()
+  find_package(JNI COMPONENTS JVM)
+  find_package(Java 17 COMPONENTS Development)
+endif()
+
 # The desktop backend: window and input, OpenGL ES 3.0 through EGL, text,
 # sound, and PNG screenshots. Only corn_desktop links these.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

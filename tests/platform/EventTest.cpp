@@ -31,6 +31,8 @@ struct MutationCase {
   std::vector<std::string> secondRaise;
 };
 
+void PrintTo(const MutationCase& c, std::ostream* os) { *os << c.name; }
+
 class EventMutations : public ::testing::TestWithParam<MutationCase> {};
 
 TEST_P(EventMutations, DuringARaiseTheListAsItBeganIsCalled) {

@@ -1,0 +1,163 @@
+// Kills a writer process (SIGKILL) at random moments while it keeps saving the
+// player record, and checks after every kill that the store opens cleanly and
+// holds a record that was really written, no older than the last one the
+// writer reported saved. CORN_CRASH_KILLS sets the number of kills (default 30)
+// and CORN_CRASH_SEED the random seed, which a failure prints.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/Log.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "platform/prefs/PrefsTestSupport.hpp"
+#include "progress/PlayerStatistics.hpp"
+
+extern char** environ;
+
+namespace {
+
+using Platform::PreferenceStore;
+using Data = QUOSK::PlayerStats::PlayerStatistics::Data;
+
+// What the writer holds after `level` steps from a new record.
+Data expectedAt(int level) {
+  return Data{level, level, 2 * level, level > 0 ? 2 : 0, 0};
+}
+
+unsigned long envNumber(const char* name, unsigned long fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtoul(v, nullptr, 10) : fallback;
+}
+
+class Writer {
+ public:
+  explicit Writer(const std::string& folder) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::string path = CORN_CRASH_WRITER;
+    char* argv[] = {path.data(), const_cast<char*>(folder.c_str()), nullptr};
+    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    out_ = fds[0];
+  }
+  ~Writer() {
+    kill();
+    if (out_ >= 0) ::close(out_);
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // Waits up to `timeoutMs` for the next output; false when none came.
+  bool waitForOutput(int timeoutMs) {
+    pollfd p{out_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return false;
+    drain();
+    return true;
+  }
+
+  // Kills the writer and returns how it ended (waitpid status).
+  int kill() {
+    if (pid_ <= 0) return status_;
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    drain();
+    return status_;
+  }
+
+  // The last level the writer reported saved, or -1.
+  int lastSaved() const { return lastSaved_; }
+
+ private:
+  void drain() {
+    char buffer[4096];
+    int flags = ::fcntl(out_, F_GETFL);
+    ::fcntl(out_, F_SETFL, flags | O_NONBLOCK);
+    ssize_t n;
+    while ((n = ::read(out_, buffer, sizeof buffer)) > 0) {
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buffer[i] == '\n') {
+          lastSaved_ = std::stoi(partial_);
+          partial_.clear();
+        } else {
+          partial_ += buffer[i];
+        }
+      }
+    }
+    ::fcntl(out_, F_SETFL, flags);
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int status_ = 0;
+  int lastSaved_ = -1;
+  std::string partial_;
+};
+
+TEST(CrashTest, AKilledWriterLeavesARecordItReallyWrote) {
+  const unsigned long kills = envNumber("CORN_CRASH_KILLS", 30);
+  const unsigned long seed = envNumber("CORN_CRASH_SEED", std::random_device{}());
+  SCOPED_TRACE("CORN_CRASH_SEED=" + std::to_string(seed));
+  std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+
+  PrefsTest::TempFolder tmp;
+  const std::string folder = tmp.path().string();
+  int durable = 0;  // the level every later store must hold at least
+  for (unsigned long round = 0; round < kills; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round + 1));
+    Writer writer(folder);
+    ASSERT_TRUE(writer.started());
+    // Half the kills come at any moment from the start (opening, loading, the
+    // first saves), half while the writer is well into saving.
+    if (round % 2 == 1) {
+      ASSERT_TRUE(writer.waitForOutput(20000)) << "the writer never saved";
+    }
+    std::uniform_int_distribution<int> delayUs(0, round % 2 ? 3000 : 15000);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    int status = writer.kill();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended on its own, status " << status;
+
+    Platform::Log::Capture log;
+    PreferenceStore store;
+    ASSERT_EQ(store.open(tmp.path()), PreferenceStore::Mode::Owner);
+    EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
+    int level = store.getInt("crash.level", 0);
+    Platform::JsonReadReport report;
+    Data record = Platform::fromJsonText<Data>(
+        store.getString("PlayerData",
+                        R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})"),
+        &report);
+    EXPECT_FALSE(report.damaged()) << report.describe();
+    EXPECT_TRUE(report.missing.empty());
+    ASSERT_EQ(record, expectedAt(level)) << "a record that was never written, at level " << level;
+    EXPECT_EQ(store.getString("crash.padding").size(), static_cast<size_t>(level % 300));
+
+    int saved = std::max(durable, writer.lastSaved());
+    // Saved and reported means durable; at most the one save after the last
+    // report can have landed too.
+    ASSERT_GE(level, saved);
+    ASSERT_LE(level, saved + 1);
+    durable = level;
+    EXPECT_FALSE(std::filesystem::exists(tmp / PreferenceStore::kTempName));
+  }
+  EXPECT_GT(durable, 0) << "no kill came after a save";
+}
+
+}  // namespace
