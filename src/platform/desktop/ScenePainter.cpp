@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/particles/ParticleSimulation.hpp"
+#include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderRegistry.hpp"
@@ -51,7 +53,25 @@ void ScenePainter::queueRenderers(Scene& scene) {
   }
 }
 
-void ScenePainter::queueParticles(Scene&) {}
+void ScenePainter::queueParticles(Scene& scene) {
+  auto* simulation = scene.findService<ParticleSimulation>();
+  if (!simulation) return;
+  for (ParticleSystem* system : simulation->systems()) {
+    if (system->particleCount() == 0) continue;
+    bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
+    Matrix4 toWorld = local ? system->transform().localToWorldMatrix() : Matrix4(1.0f);
+    // Sizes follow the system's scale too when it simulates in its own space.
+    float scale = local ? glm::length(Vector3(toWorld[0])) : 1.0f;
+    Color tint = system->material ? system->material->color : Colors::white;
+    for (const Particle& p : system->particles()) {
+      ParticleInstance q;
+      q.position = local ? Vector3(toWorld * Vector4(p.position, 1.0f)) : p.position;
+      q.size = p.size * scale;
+      q.color = p.color * tint;
+      particles_.queue(q);
+    }
+  }
+}
 
 int ScenePainter::paint(Scene& scene, int width, int height) {
   glViewport(0, 0, width, height);
