@@ -7,7 +7,7 @@
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/desktop/Gl.hpp"
-#include "platform/desktop/ScreenSize.hpp"
+#include "platform/device/Screen.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 
@@ -67,7 +67,7 @@ void DesktopHost::detach() {
 void DesktopHost::updateScreenSize() {
   if (!scene_) return;
   int pw = window_.drawableWidth(), ph = window_.drawableHeight();
-  setScreenSize(*scene_, pw, ph);
+  Screen::setSize(pw, ph);
   input_->setViewport(window_.width(), window_.height(), pw, ph);
 }
 

@@ -98,7 +98,7 @@ TEST_F(RectTransformTest, ScreenRefusesNonPositiveSizes) {
   Log::Capture log;
   scene.service<Screen>().setSize(0, 100);
   EXPECT_EQ(scene.service<Screen>().width(), 1080);
-  EXPECT_EQ(log.countContaining("Screen: refused size 0x100"), 1u);
+  EXPECT_EQ(log.countContaining("Screen: size 0x100 refused"), 1u);
 }
 
 }  // namespace

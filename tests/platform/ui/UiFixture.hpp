@@ -45,7 +45,9 @@ class Recorder : public Component,
 
 class UiFixture : public ::testing::Test {
  protected:
+  // The screen is process-wide: every test starts from the default size.
   UiFixture() : driver(scene) {
+    Screen::resetSize();
     canvasObject = scene.createObject("Canvas");
     canvas = canvasObject->addComponent<Canvas>();
   }
@@ -69,6 +71,8 @@ class UiFixture : public ::testing::Test {
     o->addComponent<Recorder>()->events = &events;
     return o;
   }
+
+  ~UiFixture() override { Screen::resetSize(); }
 
   Input& input() { return driver.input(); }
 
