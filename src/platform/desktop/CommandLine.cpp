@@ -61,7 +61,20 @@ bool parseSize(std::string_view text, int& width, int& height) {
 bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];
+    // --flag=value reads as --flag value.
+    std::string_view inlineValue;
+    bool hasInline = false;
+    if (size_t eq = flag.find('='); flag.starts_with("--") && eq != std::string_view::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+      hasInline = true;
+    }
     auto value = [&](std::string_view& out) {
+      if (hasInline) {
+        out = inlineValue;
+        hasInline = false;
+        return true;
+      }
       if (i + 1 >= argc) {
         error = std::string(flag) + " needs a value";
         return false;
@@ -117,6 +130,10 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
       o.dataDir = v;
     } else {
       error = "unknown option \"" + std::string(flag) + "\"";
+      return false;
+    }
+    if (hasInline) {
+      error = std::string(flag) + " takes no value";
       return false;
     }
     if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir") && v.empty()) {

@@ -7,8 +7,8 @@
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/desktop/Gl.hpp"
-#include "platform/device/Screen.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/device/Screen.hpp"
 #include "platform/input/Input.hpp"
 
 namespace Platform::Desktop {

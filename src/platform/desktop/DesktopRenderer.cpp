@@ -6,7 +6,10 @@
 namespace Platform::Desktop {
 
 DesktopRenderer::DesktopRenderer()
-    : glyphs_(atlas_), text_(glyphs_, atlas_), textures_(atlas_), canvas_(atlas_, textures_, text_) {}
+    : glyphs_(atlas_),
+      text_(glyphs_, atlas_),
+      textures_(atlas_),
+      canvas_(atlas_, textures_, text_) {}
 
 bool DesktopRenderer::init(const std::string& contentDir) {
   textures_.setContentDir(contentDir);

@@ -43,9 +43,8 @@ GpuMesh* MeshCache::baked(const SkinnedMeshRenderer& renderer) {
 
 void MeshCache::prune() {
   std::erase_if(shared_, [](const auto& kv) { return kv.second.owner.expired(); });
-  std::erase_if(baked_, [](const auto& kv) {
-    return !Object::alive(kv.second.slot, kv.second.generation);
-  });
+  std::erase_if(
+      baked_, [](const auto& kv) { return !Object::alive(kv.second.slot, kv.second.generation); });
 }
 
 }  // namespace Platform::Desktop

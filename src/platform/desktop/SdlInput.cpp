@@ -110,7 +110,8 @@ bool SdlInput::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-      input_.mouseMoved(windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      input_.mouseMoved(
+          windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return false;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -12,7 +12,8 @@ namespace {
 constexpr int padding = 1;
 }  // namespace
 
-TextureAtlas::TextureAtlas() : pixels_(static_cast<size_t>(width) * height_ * 4, 0) {
+TextureAtlas::TextureAtlas() {
+  pixels_.assign(static_cast<size_t>(width) * height_ * 4, 0);
   // A 4 x 4 white block whose centre texel is used: bilinear sampling there
   // reads only white.
   std::vector<uint8_t> block(4 * 4 * 4, 255);

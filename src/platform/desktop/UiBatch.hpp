@@ -42,7 +42,9 @@ class UiBatch {
     vertices_.push_back({position, atlasUv, color});
     return static_cast<uint32_t>(vertices_.size() - 1);
   }
-  void addTriangle(uint32_t a, uint32_t b, uint32_t c) { indices_.insert(indices_.end(), {a, b, c}); }
+  void addTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    indices_.insert(indices_.end(), {a, b, c});
+  }
   // Atlas texture coordinates of a place (0..1 across, v up) in `source`.
   static Vector2 sourceUv(const AtlasRect& source, const TextureAtlas& atlas, Vector2 place);
 
