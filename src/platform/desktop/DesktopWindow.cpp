@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopWindow.hpp"
 
+#include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
 #include "platform/Log.hpp"
@@ -62,6 +63,18 @@ bool DesktopWindow::open(const Settings& settings) {
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(headless_ ? 0 : 1);
   glViewport(0, 0, drawableWidth(), drawableHeight());
+  // Which GL the run got, for logs of runs on machines nobody can look at.
+  auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(s ? s : "?");
+  };
+  std::string line = "window: " + text(GL_VERSION) + " on " + text(GL_RENDERER);
+  EGLDisplay display = eglGetCurrentDisplay();
+  if (display != EGL_NO_DISPLAY) {
+    const char* vendor = eglQueryString(display, EGL_VENDOR);
+    line += std::string(" through EGL (") + (vendor ? vendor : "?") + ")";
+  }
+  Log::info(line);
   return true;
 }
 

@@ -52,6 +52,7 @@ class UiBatch {
   // the batch; returns the draw calls made (0 or 1).
   int draw(TextureAtlas& atlas, int width, int height);
   size_t vertexCount() const { return vertices_.size(); }
+  const UiVertex& vertex(size_t i) const { return vertices_[i]; }
   void discard() {
     vertices_.clear();
     indices_.clear();
