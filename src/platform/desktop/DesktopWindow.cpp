@@ -3,10 +3,43 @@
 #include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 #include "platform/Log.hpp"
 #include "platform/desktop/Gl.hpp"
 
 namespace Platform::Desktop {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker only. Mesa's GL driver keeps one-time allocations in
+// its own globals, and closing the last context unloads the driver; the leak
+// checker, which runs at exit, then finds those blocks referenced from
+// nowhere. Keeping the driver loaded until exit, as it stays anyway in a game
+// that opens its window once, keeps them reachable, so leak reports stay
+// about our code.
+void keepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "/dri/") || std::strstr(name, "_mesa.so"))) {
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepGlDriverLoaded() {}
+#endif
+
+}  // namespace
 
 DesktopWindow::~DesktopWindow() {
   close();
@@ -61,6 +94,7 @@ bool DesktopWindow::open(const Settings& settings) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  keepGlDriverLoaded();
   SDL_GL_SetSwapInterval(headless_ ? 0 : 1);
   glViewport(0, 0, drawableWidth(), drawableHeight());
   // Which GL the run got, for logs of runs on machines nobody can look at.
