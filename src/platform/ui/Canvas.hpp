@@ -23,7 +23,7 @@
 
 namespace Platform {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   enum class ScaleMode {
     ConstantPixelSize,    // one canvas unit is one screen pixel times scaleFactor
@@ -47,6 +47,10 @@ class Canvas : public Component {
   float scaleFactor() const;
   // The top-level canvas's rectangle in canvas units, centred on its origin.
   Rect canvasRect() const;
+  // Maps canvas units of the top-level canvas to screen pixels.
+  Matrix4 canvasToScreenMatrix() const;
+  // canvasRect, canvasToScreenMatrix and scaleFactor at once.
+  void placement(Rect& rect, Matrix4& toScreen, float& scale) const;
   // Enabled and active, and so is every canvas above it: it draws and takes pointer events.
   bool isVisible() const;
 

@@ -5,7 +5,8 @@
 //
 // Each frame, in the late phase after tweens and before rendering, it lays out
 // the layout groups (parents before children), updates every graphic's culled
-// state (calling its culling hook on a change), and writes each element's
+// state (calling its culling hook on a change; a top-level canvas's own
+// graphics are never culled), and writes each element's
 // pivot place into its Transform's local position (top-level canvases get the
 // screen centre and the scale factor), so world-space readers see the
 // interface in screen pixels.
@@ -65,12 +66,15 @@ class CanvasSystem : public SceneService, public SceneSystem {
  private:
   void sortedRoots(std::vector<Canvas*>& out) const;
   void walk(GameObject& object, std::vector<Graphic*>& out, bool includeCulled) const;
-  void layoutTree(GameObject& object);
+  void pass(GameObject& object, const Rect& parentRect, const Matrix4& parentToScreen);
+  void hitWalk(GameObject& object, const Rect& parentRect, const Matrix4& parentToScreen,
+               bool parentBlocks, const Vector2& point, std::vector<Graphic*>& hits) const;
 
   Scene& scene_;
   std::vector<Canvas*> canvases_;
   mutable std::vector<Canvas*> roots_;
   mutable std::vector<Graphic*> scratch_;
+  Vector2 screen_{0, 0};
 };
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.hpp"
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/ComponentLookup.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UIGroup.hpp"
 
@@ -33,7 +34,7 @@ RectTransform* Graphic::rectTransform() const {
 
 Canvas* Graphic::canvas() const {
   for (GameObject* o = &gameObject(); o; o = o->parent()) {
-    if (Canvas* c = o->getComponent<Canvas>()) return c;
+    if (Canvas* c = findExact<Canvas>(*o)) return c;
   }
   return nullptr;
 }
@@ -56,7 +57,9 @@ bool Graphic::isDrawn() const {
 
 bool Graphic::raycast(const Vector2& screenPoint) const {
   const RectTransform* r = rectTransform();
-  return r && r->containsScreenPoint(screenPoint);
+  Vector2 local;
+  return r && RectTransform::screenToLocal(r->localToScreenMatrix(), screenPoint, local) &&
+         hitTest(local, r->rect());
 }
 
 bool Graphic::takeMaterialDirty() {
@@ -74,6 +77,24 @@ const VertexHelper& Graphic::mesh() {
     verticesDirty_ = false;
   }
   return mesh_;
+}
+
+void Graphic::appendScreenMesh(std::vector<UIVertex>& vertices, std::vector<uint32_t>& indices) {
+  const RectTransform* r = rectTransform();
+  if (!r) return;
+  const VertexHelper& m = mesh();
+  Matrix4 toScreen = r->localToScreenMatrix();
+  // Vertices already carry the colour; add the tint and the groups' alpha.
+  Color multiply = tint_;
+  multiply.a *= inheritedAlpha();
+  auto base = static_cast<uint32_t>(vertices.size());
+  for (const UIVertex& v : m.vertices()) {
+    UIVertex out = v;
+    out.position = Vector2(toScreen * Vector4(v.position, 0.0f, 1.0f));
+    out.color = v.color * multiply;
+    vertices.push_back(out);
+  }
+  for (uint32_t i : m.indices()) indices.push_back(base + i);
 }
 
 void Graphic::populateMesh(VertexHelper& vh) {

@@ -21,6 +21,9 @@
 // drawing.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/ui/Rect.hpp"
@@ -58,8 +61,12 @@ class Graphic : public Component {
   bool culled() const { return culled_; }
   // Enabled on an active object under a visible canvas, and not culled.
   bool isDrawn() const;
-  // Whether a screen point hits this graphic (its rectangle by default).
-  virtual bool raycast(const Vector2& screenPoint) const;
+  // Whether a screen point hits this graphic (see hitTest).
+  bool raycast(const Vector2& screenPoint) const;
+  // The hit test, in the element's own space: by default the rectangle.
+  virtual bool hitTest(const Vector2& localPoint, const Rect& rect) const {
+    return rect.contains(localPoint);
+  }
 
   // Rebuild requests: the geometry or the material changed. The renderer
   // reads and clears them through mesh() and takeMaterialDirty().
@@ -79,6 +86,10 @@ class Graphic : public Component {
   const VertexHelper& mesh();
   // Fills `vh` from scratch, regardless of the rebuild requests.
   void populateMesh(VertexHelper& vh);
+  // Appends mesh() mapped to screen pixels, each vertex colour multiplied by
+  // drawColor(), indices offset to the vertices already there: a renderer
+  // batches a canvas's graphics into one buffer this way.
+  void appendScreenMesh(std::vector<UIVertex>& vertices, std::vector<uint32_t>& indices);
 
  protected:
   // Fills the geometry; `vh` arrives cleared. The base draws one quad over

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/ComponentLookup.hpp"
 #include "platform/ui/LayoutElement.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -16,9 +17,9 @@ struct Wants {
 };
 
 // What the element asks for along an axis (0: width, 1: height).
-Wants wants(const RectTransform& r, int axis, float current) {
+Wants wants(const LayoutElement* e, int axis, float current) {
   Wants w{0, current, 0};
-  if (const LayoutElement* e = r.getComponent<LayoutElement>(); e && e->enabled()) {
+  if (e && e->enabled()) {
     float min = axis == 0 ? e->minWidth : e->minHeight;
     float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
     float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -35,19 +36,18 @@ Wants wants(const RectTransform& r, int axis, float current) {
 
 }  // namespace
 
-void HorizontalOrVerticalLayoutGroup::setLayout() {
-  RectTransform* self = getComponent<RectTransform>();
-  if (!self) return;
+void HorizontalOrVerticalLayoutGroup::layoutWithin(const Rect& box) {
   items_.clear();
   for (const auto& child : gameObject().children()) {
     if (!child->activeInHierarchy() || child->destroyPending()) continue;
-    RectTransform* r = child->getComponent<RectTransform>();
-    if (!r || LayoutElement::ignoresLayout(*child)) continue;
-    items_.push_back({r, {0, 0}, {0, 0}});
+    RectTransform* r = findExact<RectTransform>(*child);
+    const LayoutElement* e = findExact<LayoutElement>(*child);
+    if (!r || (e && e->enabled() && e->ignoreLayout())) continue;
+    Vector2 size = r->sizeIn(box);
+    items_.push_back({r, e, {size.x, size.y}, {0, 0}});
   }
   if (items_.empty()) return;
 
-  const Rect box = self->rect();
   const float start[2] = {padding.left, padding.top};
   const float inner[2] = {box.width - padding.left - padding.right,
                           box.height - padding.top - padding.bottom};
@@ -62,8 +62,8 @@ void HorizontalOrVerticalLayoutGroup::setLayout() {
 
   // Cross axis: each child on its own.
   for (Item& it : items_) {
-    float current = it.rect->rect().size()[cross];
-    Wants w = wants(*it.rect, cross, current);
+    float current = it.size[cross];
+    Wants w = wants(it.element, cross, current);
     float size = current;
     if (control[cross]) {
       size = (expand[cross] || w.flexible > 0)
@@ -77,8 +77,8 @@ void HorizontalOrVerticalLayoutGroup::setLayout() {
   // Main axis: the row as a whole.
   float sumMin = 0, sumPreferred = 0, sumFlexible = 0;
   for (Item& it : items_) {
-    float current = it.rect->rect().size()[main];
-    Wants w = wants(*it.rect, main, current);
+    float current = it.size[main];
+    Wants w = wants(it.element, main, current);
     if (expand[main]) w.flexible = std::max(w.flexible, 1.0f);
     it.size[main] = control[main] ? w.preferred : current;
     sumMin += control[main] ? w.min : current;
@@ -92,7 +92,7 @@ void HorizontalOrVerticalLayoutGroup::setLayout() {
     // Too long: shrink every controlled child alike towards its minimum.
     float t = std::clamp((inner[main] - gaps - sumMin) / (sumPreferred - sumMin), 0.0f, 1.0f);
     for (Item& it : items_) {
-      Wants w = wants(*it.rect, main, it.size[main]);
+      Wants w = wants(it.element, main, it.size[main]);
       it.size[main] = w.min + (w.preferred - w.min) * t;
     }
     spare = 0;

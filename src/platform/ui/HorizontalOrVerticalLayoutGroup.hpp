@@ -22,6 +22,7 @@
 
 namespace Platform {
 
+class LayoutElement;
 class RectTransform;
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -41,15 +42,15 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childForceExpandWidth = true;
   bool childForceExpandHeight = true;
 
-  void setLayout() override;
-
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+  void layoutWithin(const Rect& box) override;
 
  private:
   struct Item {
     RectTransform* rect;
-    float size[2];    // final size per axis
+    const LayoutElement* element;
+    float size[2];    // current, then final size per axis
     float offset[2];  // from the content box's left / top edge
   };
 

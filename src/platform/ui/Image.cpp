@@ -28,8 +28,7 @@ void Image::setFillMethod(FillMethod method) {
 }
 
 void Image::setFillOrigin(int origin) {
-  int limit = fillMethod_ == FillMethod::Radial360 ? 3 : 1;
-  origin = std::clamp(origin, 0, limit);
+  origin = std::clamp(origin, 0, 3);
   if (origin == fillOrigin_) return;
   fillOrigin_ = origin;
   setVerticesDirty();

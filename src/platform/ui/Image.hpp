@@ -15,8 +15,8 @@ namespace Platform {
 class Image : public Graphic {
  public:
   enum class FillMethod {
-    Horizontal,  // origin 0: from the left, 1: from the right
-    Vertical,    // origin 0: from the bottom, 1: from the top
+    Horizontal,  // origin 0: from the left, any other: from the right
+    Vertical,    // origin 0: from the bottom, any other: from the top
     Radial360,   // origin 0: bottom, 1: right, 2: top, 3: left; round the centre
   };
 
@@ -28,6 +28,8 @@ class Image : public Graphic {
   FillMethod fillMethod() const { return fillMethod_; }
   void setFillMethod(FillMethod method);
   int fillOrigin() const { return fillOrigin_; }
+  // Kept in 0..3 whatever the method, so the order of setting the method
+  // and the origin does not matter.
   void setFillOrigin(int origin);
   // Radial fills only: the direction the filled part grows from the origin.
   bool fillClockwise() const { return fillClockwise_; }

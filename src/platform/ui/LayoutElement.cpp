@@ -1,11 +1,14 @@
 #include "platform/ui/LayoutElement.hpp"
 
+#include <typeinfo>
+
 namespace Platform {
 
 bool LayoutElement::ignoresLayout(const GameObject& object) {
   for (const auto& c : object.components()) {
-    auto* e = dynamic_cast<const LayoutElement*>(c.get());
-    if (e && e->enabled() && e->ignoreLayout()) return true;
+    if (typeid(*c) != typeid(LayoutElement)) continue;
+    auto* e = static_cast<const LayoutElement*>(c.get());
+    if (e->enabled() && e->ignoreLayout()) return true;
   }
   return false;
 }

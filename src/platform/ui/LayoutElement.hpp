@@ -9,7 +9,7 @@
 
 namespace Platform {
 
-class LayoutElement : public Component {
+class LayoutElement final : public Component {
  public:
   float minWidth = -1;
   float minHeight = -1;

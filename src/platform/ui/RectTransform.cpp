@@ -5,6 +5,7 @@
 #include "platform/Scene.hpp"
 #include "platform/input/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/ComponentLookup.hpp"
 
 namespace Platform {
 
@@ -39,8 +40,7 @@ UiSpace elementSpace(Scene& scene, const RectTransform& r) {
   UiSpace parent = spaceOf(scene, r.gameObject().parent());
   UiSpace own;
   Vector2 pivotAt;
-  place(r, parent.rect, own.rect, pivotAt);
-  own.toScreen = parent.toScreen * localMatrix(r, pivotAt);
+  r.placeIn(parent.rect, parent.toScreen, own.rect, pivotAt, own.toScreen);
   return own;
 }
 
@@ -49,19 +49,31 @@ UiSpace spaceOf(Scene& scene, const GameObject* object) {
     Vector2 screen = scene.service<Screen>().size();
     return {{0, 0, screen.x, screen.y}, Matrix4(1.0f)};
   }
-  if (Canvas* canvas = object->getComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
-    Vector2 screen = scene.service<Screen>().size();
-    float scale = canvas->scaleFactor();
-    Matrix4 m = glm::translate(Matrix4(1.0f), Vector3(screen * 0.5f, 0.0f));
-    m = glm::scale(m, Vector3(scale, scale, 1.0f));
-    return {canvas->canvasRect(), m};
+  if (Canvas* canvas = findExact<Canvas>(*object); canvas && canvas->isRootCanvas()) {
+    return {canvas->canvasRect(), canvas->canvasToScreenMatrix()};
   }
-  if (const RectTransform* r = object->getComponent<RectTransform>())
-    return elementSpace(scene, *r);
+  if (const RectTransform* r = findExact<RectTransform>(*object)) return elementSpace(scene, *r);
   return spaceOf(scene, object->parent());
 }
 
 }  // namespace
+
+void RectTransform::placeIn(const Rect& parentRect, const Matrix4& parentToScreen, Rect& rect,
+                            Vector2& pivotPosition, Matrix4& toScreen) const {
+  place(*this, parentRect, rect, pivotPosition);
+  toScreen = parentToScreen * localMatrix(*this, pivotPosition);
+}
+
+Rect RectTransform::screenBounds(const Rect& r, const Matrix4& toScreen) {
+  Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+  Vector2 lo(INFINITY), hi(-INFINITY);
+  for (const Vector2& c : corners) {
+    Vector2 p(toScreen * Vector4(c, 0.0f, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return Rect::fromMinMax(lo, hi);
+}
 
 void RectTransform::stretchToParent() {
   anchorMin_ = {0, 0};
@@ -78,7 +90,7 @@ void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Rect RectTransform::rect() const {
-  if (Canvas* canvas = getComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+  if (Canvas* canvas = findExact<Canvas>(gameObject()); canvas && canvas->isRootCanvas()) {
     return canvas->canvasRect();
   }
   return elementSpace(scene(), *this).rect;
@@ -106,18 +118,12 @@ std::array<Vector2, 4> RectTransform::screenCorners() const {
 }
 
 Rect RectTransform::worldRect() const {
-  auto corners = screenCorners();
-  Vector2 lo = corners[0], hi = corners[0];
-  for (const Vector2& c : corners) {
-    lo = glm::min(lo, c);
-    hi = glm::max(hi, c);
-  }
-  return Rect::fromMinMax(lo, hi);
+  UiSpace sp = spaceOf(scene(), &gameObject());
+  return screenBounds(sp.rect, sp.toScreen);
 }
 
-namespace {
 // Only the plane z = 0 matters: inverts the 2D part of the matrix.
-bool toLocal(const Matrix4& m, const Vector2& screenPoint, Vector2& local) {
+bool RectTransform::screenToLocal(const Matrix4& m, const Vector2& screenPoint, Vector2& local) {
   float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
   float det = a * d - b * c;
   if (!(std::fabs(det) > 1e-12f)) return false;
@@ -125,16 +131,15 @@ bool toLocal(const Matrix4& m, const Vector2& screenPoint, Vector2& local) {
   local = {(d * p.x - b * p.y) / det, (-c * p.x + a * p.y) / det};
   return true;
 }
-}  // namespace
 
 bool RectTransform::screenPointToLocal(const Vector2& screenPoint, Vector2& local) const {
-  return toLocal(spaceOf(scene(), &gameObject()).toScreen, screenPoint, local);
+  return screenToLocal(spaceOf(scene(), &gameObject()).toScreen, screenPoint, local);
 }
 
 bool RectTransform::containsScreenPoint(const Vector2& screenPoint) const {
   UiSpace s = spaceOf(scene(), &gameObject());
   Vector2 local;
-  return toLocal(s.toScreen, screenPoint, local) && s.rect.contains(local);
+  return screenToLocal(s.toScreen, screenPoint, local) && s.rect.contains(local);
 }
 
 }  // namespace Platform

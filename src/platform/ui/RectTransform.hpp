@@ -29,7 +29,7 @@
 
 namespace Platform {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   enum class Axis { Horizontal, Vertical };
 
@@ -54,6 +54,10 @@ class RectTransform : public Component {
 
   // The rectangle in its own space: the origin is the pivot.
   Rect rect() const;
+  // Its size inside a parent rectangle of this shape.
+  Vector2 sizeIn(const Rect& parentRect) const {
+    return (anchorMax_ - anchorMin_) * parentRect.size() + sizeDelta_;
+  }
   // The pivot's place in the parent's space.
   Vector2 localPivotPosition() const;
   // Maps the element's own space to screen pixels.
@@ -68,6 +72,17 @@ class RectTransform : public Component {
   // The screen point in the element's own space; false when the element is
   // scaled to nothing.
   bool screenPointToLocal(const Vector2& screenPoint, Vector2& local) const;
+
+  // For passes that place a whole tree top-down: this element's own
+  // rectangle, its pivot's place in the parent, and its own-space-to-screen
+  // matrix, from the parent's rectangle and matrix.
+  void placeIn(const Rect& parentRect, const Matrix4& parentToScreen, Rect& rect,
+               Vector2& pivotPosition, Matrix4& toScreen) const;
+  // Axis-aligned screen bounds of a rectangle mapped by a matrix.
+  static Rect screenBounds(const Rect& rect, const Matrix4& toScreen);
+  // A screen point taken back through a matrix; false when it maps the plane
+  // to nothing.
+  static bool screenToLocal(const Matrix4& toScreen, const Vector2& screenPoint, Vector2& local);
 
  private:
   Vector2 anchorMin_{0.5f, 0.5f};

@@ -29,6 +29,14 @@ class Selectable : public Component,
   Ref<Graphic> targetGraphic;
   ColorBlock colors;
 
+  Selectable() = default;
+  // The pressed state is the original's moment, not an authored value.
+  Selectable(const Selectable& other)
+      : Component(other),
+        targetGraphic(other.targetGraphic),
+        colors(other.colors),
+        interactable_(other.interactable_) {}
+
   bool interactable() const { return interactable_; }
   void setInteractable(bool on);
   // Its own flag, the UI groups above it, and enabled on an active object.

@@ -27,6 +27,16 @@ class TextInputField : public Selectable, public PointerClickReceiver {
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
 
+  TextInputField() = default;
+  // A copy starts unfocused: the focus is the original's.
+  TextInputField(const TextInputField& other)
+      : Selectable(other),
+        PointerClickReceiver(other),
+        textComponent(other.textComponent),
+        placeholder(other.placeholder),
+        characterLimit(other.characterLimit),
+        text_(other.text_) {}
+
   const std::string& text() const { return text_; }
   // Raises onValueChanged when the text changes (after the limit is applied).
   void setText(std::string text);

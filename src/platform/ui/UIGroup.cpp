@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/ui/UIGroupChangeReceiver.hpp"
 
@@ -16,8 +17,9 @@ void forEachGroup(const GameObject& object, F visit) {
   for (const GameObject* o = &object; o; o = o->parent()) {
     bool stop = false;
     for (const auto& c : o->components()) {
-      auto* g = dynamic_cast<const UIGroup*>(c.get());
-      if (!g || !g->enabled()) continue;
+      if (typeid(*c) != typeid(UIGroup)) continue;
+      auto* g = static_cast<const UIGroup*>(c.get());
+      if (!g->enabled()) continue;
       if (!visit(*g)) return;
       if (g->ignoreParentGroups()) stop = true;
     }

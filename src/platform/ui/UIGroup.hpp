@@ -15,7 +15,7 @@
 
 namespace Platform {
 
-class UIGroup : public Component {
+class UIGroup final : public Component {
  public:
   float alpha() const { return alpha_; }
   // Clamped to 0..1; a value that is not a number reads as 0.

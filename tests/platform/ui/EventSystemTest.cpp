@@ -25,7 +25,8 @@ TEST_F(EventSystemTest, TwoFingersAreRoutedIndependently) {
   driver.step();  // frame 3
   input().touchEnded(1, {810, 190});
   driver.step();  // frame 4
-  EXPECT_EQ(events, (Lines{"1 down A #0", "2 down B #1", "3 up A #0", "4 up B #1", "4 click B #1"}));
+  EXPECT_EQ(events,
+            (Lines{"1 down A #0", "2 down B #1", "3 up A #0", "4 up B #1", "4 click B #1"}));
 }
 
 TEST_F(EventSystemTest, EventsGoToTheNearestReceiverAboveTheTopMostHit) {
@@ -122,22 +123,24 @@ TEST_F(EventSystemTest, PressHoldReleaseOnAButtonOverAFullScreenReceiver) {
   buttonObject->addComponent<Image>();
   auto* button = buttonObject->addComponent<Button>();
   buttonObject->addComponent<Recorder>()->events = &events;
-  button->onClick.subscribe([&] { events.push_back(std::to_string(scene.time().frameCount) + " onClick"); });
+  button->onClick.subscribe(
+      [&] { events.push_back(std::to_string(scene.time().frameCount) + " onClick"); });
   (void)screenArea;
 
   input().touchBegan(0, {540, 300});
-  driver.step();     // frame 1: press
-  driver.step(10);   // frames 2-11: hold
+  driver.step();    // frame 1: press
+  driver.step(10);  // frames 2-11: hold
   EXPECT_TRUE(button->isPressed());
   input().touchEnded(0, {560, 310});
-  driver.step();     // frame 12: release
+  driver.step();  // frame 12: release
   EXPECT_FALSE(button->isPressed());
   input().touchBegan(0, {100, 1500});
-  driver.step();     // frame 13
+  driver.step();  // frame 13
   input().touchEnded(0, {100, 1500});
-  driver.step();     // frame 14
-  EXPECT_EQ(events, (Lines{"1 down button #0", "12 up button #0", "12 onClick", "12 click button #0",
-                      "13 down screen #0", "14 up screen #0", "14 click screen #0"}));
+  driver.step();  // frame 14
+  EXPECT_EQ(events,
+            (Lines{"1 down button #0", "12 up button #0", "12 onClick", "12 click button #0",
+                   "13 down screen #0", "14 up screen #0", "14 click screen #0"}));
 }
 
 }  // namespace

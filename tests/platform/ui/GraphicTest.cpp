@@ -8,6 +8,7 @@
 #include "platform/Log.hpp"
 #include "platform/ui/CanvasSystem.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "platform/ui/UIGroup.hpp"
 
 namespace UiTest {
 namespace {
@@ -60,7 +61,8 @@ TEST_F(GraphicTest, RadialFillStaysOnTheRectangleAndCoversItsShare) {
       EXPECT_LE(std::fabs(v.position.y), 50.001f);
     }
     if (amount == 0.125f || amount == 0.5f || amount == 1.0f) {
-      EXPECT_NEAR(area, 10000 * amount, 1) << amount;  // shares that end on a corner or an edge midpoint
+      EXPECT_NEAR(area, 10000 * amount, 1)
+          << amount;  // shares that end on a corner or an edge midpoint
     }
   }
 }
@@ -90,7 +92,8 @@ TEST_F(GraphicTest, DerivedGraphicOverridesGeometryRebuildsAndCulling) {
 
   input().touchBegan(0, {10, 10});
   driver.step();
-  EXPECT_EQ(events, (std::vector<std::string>{"1 down area #0"}));  // drawing nothing, still a target
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"1 down area #0"}));  // drawing nothing, still a target
 
   Log::Capture log;
   o->getComponent<RectTransform>()->setAnchoredPosition({-5000, 960});
@@ -110,6 +113,23 @@ TEST_F(GraphicTest, MeshRebuildsWhenTheRectangleChangesSize) {
   EXPECT_FLOAT_EQ(image->mesh().vertices()[2].position.x, 50);
   image->rectTransform()->setSizeDelta({300, 100});
   EXPECT_FLOAT_EQ(image->mesh().vertices()[2].position.x, 150);
+}
+
+TEST_F(GraphicTest, ScreenMeshCarriesPlacementTintAndGroupAlpha) {
+  GameObject* panel = element("panel", {540, 960}, {1080, 1920});
+  panel->addComponent<UIGroup>()->setAlpha(0.5f);
+  auto* image = element("icon", {100, 200}, {20, 40}, panel)->addComponent<Image>();
+  image->setColor({1, 1, 1, 0.8f});
+  image->setTint({0.5f, 1, 1, 1});
+  std::vector<UIVertex> vertices(3);  // already holding another graphic's
+  std::vector<uint32_t> indices;
+  image->appendScreenMesh(vertices, indices);
+  ASSERT_EQ(vertices.size(), 7u);
+  EXPECT_EQ(indices, (std::vector<uint32_t>{3, 4, 5, 5, 6, 3}));
+  EXPECT_EQ(vertices[3].position, Vector2(90, 180));  // bottom-left corner on screen
+  EXPECT_EQ(vertices[5].position, Vector2(110, 220));
+  EXPECT_FLOAT_EQ(vertices[3].color.r, 0.5f);
+  EXPECT_FLOAT_EQ(vertices[3].color.a, 0.4f);
 }
 
 TEST_F(GraphicTest, TextLabelRefusesABadFontSize) {

@@ -64,7 +64,7 @@ TEST_F(LayoutTest, ControlledSizesShareSpareRoomAndShrinkTowardsTheirMinimum) {
   Rect s = stretchy->getComponent<RectTransform>()->worldRect();
   EXPECT_FLOAT_EQ(f.yMax(), 650);  // from the top down
   EXPECT_FLOAT_EQ(f.height, 100);
-  EXPECT_FLOAT_EQ(f.width, 100);  // the column's width
+  EXPECT_FLOAT_EQ(f.width, 100);   // the column's width
   EXPECT_FLOAT_EQ(s.height, 200);  // 50 and all 150 spare
   EXPECT_FLOAT_EQ(s.y, 350);
 

@@ -26,9 +26,21 @@ TEST_F(RectTransformTest, PlacementFromAnchorsPivotPositionAndSize) {
   const Case cases[] = {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {490, 935, 100, 50}},
       {"corner pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
-      {"top-right, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {970, 1860, 100, 50}},
+      {"top-right, pivot top-right",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {100, 50},
+       {970, 1860, 100, 50}},
       {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
-      {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 1060, 1880}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-20, -40},
+       {10, 20, 1060, 1880}},
       {"bottom band", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 200}, {0, 30, 1080, 200}},
   };
   for (const Case& c : cases) {
@@ -56,10 +68,11 @@ TEST_F(RectTransformTest, NestedElementsFollowTheirParentAndTheCanvasScale) {
   panel->transform().setLocalScale({2, 2, 1});
   expectRect(child->worldRect(), 70, 280, 100, 100);
   child->gameObject().transform().setLocalEulerAngles({0, 0, 45});
-  EXPECT_TRUE(child->containsScreenPoint({70, 300}));    // just above the pivot, inside the diamond
-  EXPECT_FALSE(child->containsScreenPoint({160, 290}));  // inside the old square, outside the turned one
+  EXPECT_TRUE(child->containsScreenPoint({70, 300}));  // just above the pivot, inside the diamond
+  EXPECT_FALSE(
+      child->containsScreenPoint({160, 290}));  // inside the old square, outside the turned one
   panel->transform().setLocalScale({0, 0, 1});
-  EXPECT_FALSE(child->containsScreenPoint({70, 280}));   // scaled to nothing takes nothing
+  EXPECT_FALSE(child->containsScreenPoint({70, 280}));  // scaled to nothing takes nothing
 }
 
 TEST_F(RectTransformTest, CanvasScaleFactorMatchesWidthOrHeight) {
@@ -68,13 +81,14 @@ TEST_F(RectTransformTest, CanvasScaleFactorMatchesWidthOrHeight) {
     float match, expected;
   };
   const Case cases[] = {
-      {1080, 1920, 0.5f, 1.0f},  {2160, 3840, 0.3f, 2.0f}, {1080, 2400, 0.0f, 1.0f},
+      {1080, 1920, 0.5f, 1.0f},  {2160, 3840, 0.3f, 2.0f},       {1080, 2400, 0.0f, 1.0f},
       {1080, 2400, 1.0f, 1.25f}, {540, 1920, 0.5f, 0.70710678f},
   };
   for (const Case& c : cases) {
     scene.service<Screen>().setSize(c.w, c.h);
     canvas->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+    EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f)
+        << c.w << "x" << c.h << " match " << c.match;
   }
   // The canvas always covers the whole screen, whatever the aspect.
   auto* full = element("full", {0, 0}, {0, 0})->getComponent<RectTransform>();

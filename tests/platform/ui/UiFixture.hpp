@@ -38,7 +38,7 @@ class Recorder : public Component,
   void write(const char* what, const PointerEventData& e) {
     if (events) {
       events->push_back(std::to_string(time().frameCount) + " " + what + " " + name() + " #" +
-                     std::to_string(e.pointerId));
+                        std::to_string(e.pointerId));
     }
   }
 };
