@@ -24,28 +24,20 @@ int CanvasPainter::paint(Scene& scene, UiBatch& batch) {
 }
 
 void CanvasPainter::paintGeometry(Graphic& g, UiBatch& batch) {
-  const RectTransform* rt = g.rectTransform();
-  if (!rt) return;
-  const VertexHelper& vh = g.mesh();
-  if (vh.indices().empty()) return;
-  Color multiply = g.tint();
-  multiply.a *= g.inheritedAlpha();
-  if (multiply.a <= 0.0f) return;
-
+  vertices_.clear();
+  indices_.clear();
+  g.appendScreenMesh(vertices_, indices_);
+  if (indices_.empty()) return;
   AtlasRect source = atlas_.white();
   if (auto* image = dynamic_cast<Platform::Image*>(&g); image && image->sprite()) {
     source = textures_.find(image->sprite()->texture);
   }
-  Matrix4 toScreen = rt->localToScreenMatrix();
   auto base = static_cast<uint32_t>(batch.vertexCount());
-  for (const UIVertex& v : vh.vertices()) {
-    Vector4 p = toScreen * Vector4(v.position, 0.0f, 1.0f);
-    batch.addVertex({p.x, p.y}, UiBatch::sourceUv(source, atlas_, v.uv),
-                    UiBatch::pack(v.color * multiply));
+  for (const UIVertex& v : vertices_) {
+    batch.addVertex(v.position, UiBatch::sourceUv(source, atlas_, v.uv), UiBatch::pack(v.color));
   }
-  const auto& idx = vh.indices();
-  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-    batch.addTriangle(base + idx[i], base + idx[i + 1], base + idx[i + 2]);
+  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    batch.addTriangle(base + indices_[i], base + indices_[i + 1], base + indices_[i + 2]);
   }
 }
 

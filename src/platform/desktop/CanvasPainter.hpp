@@ -1,9 +1,8 @@
 // Draws the scene's interface canvases over the 3D view, in the canvas
 // system's order (bottom-most graphic first), into the interface batch: every
 // graphic's own geometry mapped to the screen (images with their fill, plain
-// quads), and text labels laid out from their values. Colours: a graphic's
-// vertices carry its colour; the painter multiplies in its tint and the
-// alpha of the UI groups above it. Labels draw in their colour times tint and
+// quads, with the tint and the UI groups' alpha the graphic applies), and
+// text labels laid out from their values, in their colour times tint and
 // group alpha.
 //
 // Text size: a label's font size is in canvas units; it is drawn at that size
@@ -18,6 +17,7 @@
 #include "platform/desktop/SpriteTextures.hpp"
 #include "platform/desktop/TextRenderer.hpp"
 #include "platform/desktop/UiBatch.hpp"
+#include "platform/ui/VertexHelper.hpp"
 
 namespace Platform {
 class Graphic;
@@ -30,6 +30,8 @@ class CanvasPainter {
   CanvasPainter(TextureAtlas& atlas, SpriteTextures& textures, TextRenderer& text)
       : atlas_(atlas), textures_(textures), text_(text) {
     graphics_.reserve(256);
+    vertices_.reserve(256);
+    indices_.reserve(384);
   }
 
   // Adds every drawn graphic of the scene's canvases to `batch`; returns how
@@ -44,6 +46,8 @@ class CanvasPainter {
   SpriteTextures& textures_;
   TextRenderer& text_;
   std::vector<Graphic*> graphics_;
+  std::vector<UIVertex> vertices_;
+  std::vector<uint32_t> indices_;
 };
 
 }  // namespace Platform::Desktop
