@@ -187,10 +187,10 @@ void buildDemoScene(Scene& scene) {
   auto* burst = burstObject->addComponent<ParticleSystem>();
   burst->main.loop = false;
   burst->main.playOnAwake = false;
-  burst->main.startLifetime = ParticleValue::between(0.5f, 0.9f);
+  burst->main.startLifetime = ParticleValue::between(0.4f, 0.7f);
   burst->main.startSize = ParticleValue::between(0.06f, 0.12f);
   burst->main.startColor = Color(1.0f, 0.9f, 0.35f, 1.0f);
-  burst->main.gravityModifier = 0.6f;
+  burst->main.gravityModifier = 0.3f;
   burst->main.simulationSpace = ParticleSimulationSpace::World;
   burst->emission.rateOverTime = 0;
   turning->burst = burst;

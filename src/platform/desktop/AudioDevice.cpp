@@ -2,14 +2,48 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/Log.hpp"
 
 namespace Platform::Desktop {
+
+namespace {
+
+// Without a sound card every driver OpenAL tries (and the ALSA library under
+// it) prints its complaint to stderr, a dozen lines that say less than the
+// one the device writes. They are sent to /dev/null while the device opens.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    saved_ = dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) {
+      std::fflush(stderr);
+      dup2(null, STDERR_FILENO);
+    }
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
 
 AudioDevice::~AudioDevice() {
   close();
@@ -19,13 +53,20 @@ bool AudioDevice::open(bool headless) {
   if (context_) return true;
   // OpenAL Soft reads its driver list when the device opens.
   if (headless) setenv("ALSOFT_DRIVERS", "null", 1);
-  device_ = alcOpenDevice(nullptr);
+  bool contextMade = false;
+  {
+    QuietStderr quiet;
+    device_ = alcOpenDevice(nullptr);
+    if (device_) {
+      context_ = alcCreateContext(device_, nullptr);
+      contextMade = context_ && alcMakeContextCurrent(context_);
+    }
+  }
   if (!device_) {
     Log::info("audio: no sound device; the game runs silent");
     return false;
   }
-  context_ = alcCreateContext(device_, nullptr);
-  if (!context_ || !alcMakeContextCurrent(context_)) {
+  if (!contextMade) {
     Log::info("audio: the sound device refused a context; the game runs silent");
     if (context_) alcDestroyContext(context_);
     alcCloseDevice(device_);

@@ -55,7 +55,9 @@ bool DesktopWindow::open(const Settings& settings) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::error(std::string("window: SDL video does not start: ") + SDL_GetError());
+    Log::error(
+        std::string("window: SDL video does not start (no display? --headless needs none): ") +
+        SDL_GetError());
     return false;
   }
   videoStarted_ = true;
