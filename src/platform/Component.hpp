@@ -28,9 +28,11 @@
 // Activation runs parent first: on each object, awake then onEnable component
 // by component, then its children. Deactivation runs children first, and on
 // each object onDisable in reverse component order. While a tree is being
-// activated or deactivated, setActive or setParent on an object inside it is
-// refused with an error line naming the call to make instead (do it from the
-// next frame, or destroy the object).
+// activated or deactivated, setParent on an object inside it is refused with an
+// error line naming what to do instead (call it from the next frame): moving it
+// would pull it out of the walk. setActive there is allowed: the walk re-reads
+// each object's state, so a hook that deactivates its own object ends the walk
+// below it cleanly.
 //
 // One frame, Scene::tick(frameTime):
 //   1. physics ticks: as many as the fixed step fits into the accumulated
@@ -131,10 +133,10 @@ class Component : public Object {
   bool awoken_ = false;
   bool delivered_ = false;  // onEnable delivered without a matching onDisable
   bool started_ = false;
-  bool startQueued_ = false;
   bool destroyPending_ = false;
   bool destroyed_ = false;  // onDestroy delivered
   int tickIndex_ = -1;      // position in the scene's tick list while delivered
+  int startIndex_ = -1;     // position in the scene's start queue while queued
   int routineCount_ = 0;
 };
 

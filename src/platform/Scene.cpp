@@ -98,28 +98,27 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
   return copy;
 }
 
-GameObject* Scene::instantiate(const GameObject& original, Transform* parent) {
-  GameObject* p = parent ? &parent->gameObject() : nullptr;
+std::unique_ptr<GameObject> Scene::copyInto(const GameObject& original, GameObject* parent) {
   std::unique_ptr<GameObject> copy;
   {
-    CloneContext ctx;
-    copy = copyTree(original, p);
+    CloneContext ctx;  // Refs copied along are remapped once the whole tree exists
+    copy = copyTree(original, parent);
     ctx.remap();
   }
-  markInScene(*copy, p ? p->inScene_ : true, [](GameObject& o, bool v) { o.inScene_ = v; });
-  return adopt(std::move(copy), p);
+  markInScene(*copy, parent ? parent->inScene_ : true,
+              [](GameObject& o, bool v) { o.inScene_ = v; });
+  return copy;
+}
+
+GameObject* Scene::instantiate(const GameObject& original, Transform* parent) {
+  GameObject* p = parent ? &parent->gameObject() : nullptr;
+  return adopt(copyInto(original, p), p);
 }
 
 GameObject* Scene::instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
   GameObject* p = parent ? &parent->gameObject() : nullptr;
-  std::unique_ptr<GameObject> copy;
-  {
-    CloneContext ctx;
-    copy = copyTree(original, p);
-    ctx.remap();
-  }
-  markInScene(*copy, p ? p->inScene_ : true, [](GameObject& o, bool v) { o.inScene_ = v; });
+  std::unique_ptr<GameObject> copy = copyInto(original, p);
   copy->transform_.setPosition(position);
   copy->transform_.setRotation(rotation);
   return adopt(std::move(copy), p);
@@ -203,16 +202,15 @@ void Scene::compactTicks() {
 }
 
 void Scene::queueStart(Component& c) {
-  if (c.startQueued_) return;
-  c.startQueued_ = true;
+  if (c.startIndex_ >= 0) return;
+  c.startIndex_ = static_cast<int>(startQueue_.size());
   startQueue_.push_back(&c);
 }
 
 void Scene::unqueueStart(Component& c) {
-  if (!c.startQueued_) return;
-  c.startQueued_ = false;
-  auto it = std::find(startQueue_.begin(), startQueue_.end(), &c);
-  if (it != startQueue_.end()) *it = nullptr;
+  if (c.startIndex_ < 0) return;
+  startQueue_[static_cast<size_t>(c.startIndex_)] = nullptr;
+  c.startIndex_ = -1;
 }
 
 void Scene::tick(float frameTime) {
@@ -265,7 +263,7 @@ void Scene::runStartHooks() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = startQueue_[i];
     if (!c) continue;
-    c->startQueued_ = false;
+    c->startIndex_ = -1;
     startQueue_[i] = nullptr;
     if (c->delivered_ && !c->started_) {
       c->started_ = true;
@@ -273,6 +271,9 @@ void Scene::runStartHooks() {
     }
   }
   startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    if (startQueue_[i]) startQueue_[i]->startIndex_ = static_cast<int>(i);
+  }
 }
 
 void Scene::runUpdates() {

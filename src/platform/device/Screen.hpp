@@ -2,29 +2,22 @@
 // at the bottom-left corner. The host writes it (the desktop window, the
 // Android surface); cameras, the canvas and screen-placed effects read it.
 // Headless runs keep the portrait phone default unless a test sets another.
-//
-// There is one screen per process. Code that reaches it as a scene service
-// (scene.service<Screen>()) reads and writes that same screen.
 #pragma once
 
 #include "platform/Math.hpp"
-#include "platform/Scene.hpp"
 
 namespace Platform {
 
-class Screen : public SceneService {
+class Screen {
  public:
   static constexpr int defaultWidth = 1080;
   static constexpr int defaultHeight = 1920;
 
-  Screen() = default;
-  explicit Screen(Scene&) {}
-
   static int width() { return width_; }
   static int height() { return height_; }
+  static Vector2 size() { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   // Width over height.
   static float aspect() { return static_cast<float>(width_) / static_cast<float>(height_); }
-  static Vector2 size() { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
   // A size below one pixel on either side is refused with an error line and
   // the previous size stays, so every reader can divide by it.

@@ -101,8 +101,10 @@ Vector3 Camera::worldToScreenPoint(const Vector3& world) const {
 
 Ray Camera::screenPointToRay(const Vector3& screen) const {
   Vector3 nearPoint = screenToWorldPoint({screen.x, screen.y, near_});
-  if (orthographic) return Ray(nearPoint, transform().forward());
-  return Ray(nearPoint, nearPoint - transform().position());
+  if (orthographic) return Ray{nearPoint, transform().forward()};
+  Vector3 towards = nearPoint - transform().position();
+  float len = glm::length(towards);
+  return Ray{nearPoint, len > 0.0f ? towards / len : transform().forward()};
 }
 
 Camera* Camera::main() {

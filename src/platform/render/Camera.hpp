@@ -15,7 +15,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
-#include "platform/render/Ray.hpp"
+#include "platform/Ray.hpp"
 
 namespace Platform {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/Scene.hpp"
-#include "platform/input/Screen.hpp"
+#include "platform/device/Screen.hpp"
 #include "platform/ui/CanvasSystem.hpp"
 #include "platform/ui/ComponentLookup.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -42,11 +42,11 @@ float fit(const Canvas& c, const Vector2& screen) {
 }  // namespace
 
 float Canvas::scaleFactor() const {
-  return fit(*rootCanvas(), scene().service<Screen>().size());
+  return fit(*rootCanvas(), Screen::size());
 }
 
 void Canvas::placement(Rect& rect, Matrix4& toScreen, float& scale) const {
-  Vector2 screen = scene().service<Screen>().size();
+  Vector2 screen = Screen::size();
   scale = fit(*rootCanvas(), screen);
   Vector2 size = screen / scale;
   rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};

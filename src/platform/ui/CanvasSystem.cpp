@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "platform/input/Screen.hpp"
+#include "platform/device/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/LayoutElement.hpp"
@@ -219,7 +219,7 @@ void CanvasSystem::pass(GameObject& object, const Rect& parentRect, const Matrix
 }
 
 void CanvasSystem::refresh() {
-  screen_ = scene_.service<Screen>().size();
+  screen_ = Screen::size();
   sortedRoots(roots_);
   for (Canvas* root : roots_) pass(root->gameObject(), {}, Matrix4(1.0f));
 }

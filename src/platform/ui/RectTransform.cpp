@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Scene.hpp"
-#include "platform/input/Screen.hpp"
+#include "platform/device/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/ComponentLookup.hpp"
 
@@ -46,7 +46,7 @@ UiSpace elementSpace(Scene& scene, const RectTransform& r) {
 
 UiSpace spaceOf(Scene& scene, const GameObject* object) {
   if (!object) {
-    Vector2 screen = scene.service<Screen>().size();
+    Vector2 screen = Screen::size();
     return {{0, 0, screen.x, screen.y}, Matrix4(1.0f)};
   }
   if (Canvas* canvas = findExact<Canvas>(*object); canvas && canvas->isRootCanvas()) {

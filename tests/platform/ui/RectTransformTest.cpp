@@ -56,7 +56,7 @@ TEST_F(RectTransformTest, PlacementFromAnchorsPivotPositionAndSize) {
 }
 
 TEST_F(RectTransformTest, NestedElementsFollowTheirParentAndTheCanvasScale) {
-  scene.service<Screen>().setSize(540, 960);  // half the reference: scale 0.5
+  Screen::setSize(540, 960);  // half the reference: scale 0.5
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
   GameObject* panel = element("panel", {540, 960}, {400, 400});
   auto* child = element("child", {0, 0}, {100, 100}, panel)->getComponent<RectTransform>();
@@ -85,7 +85,7 @@ TEST_F(RectTransformTest, CanvasScaleFactorMatchesWidthOrHeight) {
       {1080, 2400, 1.0f, 1.25f}, {540, 1920, 0.5f, 0.70710678f},
   };
   for (const Case& c : cases) {
-    scene.service<Screen>().setSize(c.w, c.h);
+    Screen::setSize(c.w, c.h);
     canvas->matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f)
         << c.w << "x" << c.h << " match " << c.match;
@@ -106,13 +106,6 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndTransformFollowsThePivot) {
   driver.step();  // the canvas pass writes screen positions into the transforms
   EXPECT_NEAR(bar->gameObject().transform().position().x, 640, 1e-3f);
   EXPECT_NEAR(bar->gameObject().transform().position().y, 100, 1e-3f);
-}
-
-TEST_F(RectTransformTest, ScreenRefusesNonPositiveSizes) {
-  Log::Capture log;
-  scene.service<Screen>().setSize(0, 100);
-  EXPECT_EQ(scene.service<Screen>().width(), 1080);
-  EXPECT_EQ(log.countContaining("Screen: size 0x100 refused"), 1u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/HeadlessDriver.hpp"
 #include "platform/Scene.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/input/Screen.hpp"
+#include "platform/device/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PointerEventData.hpp"
@@ -45,12 +45,13 @@ class Recorder : public Component,
 
 class UiFixture : public ::testing::Test {
  protected:
-  // The screen is process-wide: every test starts from the default size.
+  // The screen size is process-wide: every test starts from, and leaves, the default.
   UiFixture() : driver(scene) {
     Screen::resetSize();
     canvasObject = scene.createObject("Canvas");
     canvas = canvasObject->addComponent<Canvas>();
   }
+  ~UiFixture() override { Screen::resetSize(); }
 
   // An element placed by its centre (in screen pixels, with the canvas at scale 1).
   GameObject* element(const std::string& name, Vector2 centre, Vector2 size,
@@ -71,8 +72,6 @@ class UiFixture : public ::testing::Test {
     o->addComponent<Recorder>()->events = &events;
     return o;
   }
-
-  ~UiFixture() override { Screen::resetSize(); }
 
   Input& input() { return driver.input(); }
 

@@ -1,0 +1,81 @@
+// One whole game frame while a cob of 600 seeds spins past the engaged teeth
+// and is eaten: every physics tick with the cob, the drill and the trigger
+// contacts, the seeds' hits, bursts and score events, the level's heat model
+// and events, the character's animation, the routines and the particles.
+// Steady-state frames must allocate nothing.
+//
+// A cob lasts a few hundred frames. Its last frame ends the level (the cob
+// is released, its subscriptions dropped) and is not a steady frame: its
+// allocations are left out of the count, though its time is not. The run then
+// pauses while the next cob is loaded, brought in and played, and the count
+// goes on from its first eating frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "../tests/support/GameplayScene.hpp"
+#include "AllocationCounter.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
+namespace {
+
+using namespace GameplayTest;
+
+constexpr int kRings = 30;
+constexpr int kSeedsPerRing = 20;  // 600 seeds
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Loads the next cob (the level repeats) and plays it up to its first ring.
+void nextCob(GameplayScene& game) {
+  if (game.corn() == nullptr) game.level->LoadNextCorn();
+  game.appear();
+  game.play();
+  game.runUntil([&] { return game.corn()->Score() > 0; }, 100);
+}
+
+void BM_GameFrameEatingA600SeedCob(benchmark::State& state) {
+  GameplayScene game;
+  game.driver.setFrameTime(kFrame);
+  game.scene.service<Platform::PhysicsWorld>().reserve(4 * kRings * kSeedsPerRing, 256);
+  game.addLevel({game.cob({.rings = std::string(kRings, 's'),
+                           .seedsPerRing = kSeedsPerRing,
+                           .angularSpeed = 360,
+                           .cornSpeed = 0.5f})});
+  game.log.reset();  // the test scene's event journal allocates for every line
+  game.start();
+  game.corn()->particleSystem->main.startLifetime = 0.5f;
+  nextCob(game);
+  // Warm up over a whole cob so every buffer has grown to its size.
+  while (game.corn() != nullptr) game.step();
+  nextCob(game);
+
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  int64_t eaten = 0;
+  int cobs = 0;
+  uint64_t mark = Bench::allocationCount();
+  for (auto _ : state) {
+    const int before = game.corn()->Score();
+    game.scene.tick(kFrame);
+    ++frames;
+    if (game.corn() == nullptr) {
+      state.PauseTiming();
+      eaten += kRings * kSeedsPerRing - before;
+      ++cobs;
+      nextCob(game);
+      state.ResumeTiming();
+      mark = Bench::allocationCount();
+    } else {
+      eaten += game.corn()->Score() - before;
+    }
+  }
+  allocations += Bench::allocationCount() - mark;
+  const double perFrame = frames ? static_cast<double>(allocations) / frames : 0.0;
+  state.counters["allocs"] = perFrame;
+  state.counters["seeds/frame"] = frames ? static_cast<double>(eaten) / frames : 0.0;
+  state.counters["cobs"] = cobs;
+  Bench::requireNoAllocations(state, perFrame, "a game frame eating a cob of 600 seeds");
+}
+BENCHMARK(BM_GameFrameEatingA600SeedCob);
+
+}  // namespace

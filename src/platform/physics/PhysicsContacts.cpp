@@ -1,0 +1,243 @@
+// Trigger contacts: found after the engine's step from its broadphase pairs,
+// compared with the contacts of the step before, and delivered to components.
+// The rules are written in PhysicsWorld.hpp and Collider.hpp.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+
+#include "platform/physics/PhysicsWorldImpl.hpp"
+
+namespace Platform {
+
+using namespace PhysicsDetail;
+
+namespace {
+
+bool involves(const PairRecord& r, const Collider& c) {
+  return r.a == &c || r.b == &c;
+}
+
+// Exact overlap of two convex shapes, both placed in one frame. Spheres are
+// compared directly; other pairs by the distance between the shapes' cores
+// (what is left inside their margins), which never needs a penetration depth.
+bool overlaps(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+              const btTransform& tb) {
+  if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    btScalar r = static_cast<const btSphereShape&>(a).getRadius() +
+                 static_cast<const btSphereShape&>(b).getRadius();
+    return (ta.getOrigin() - tb.getOrigin()).length2() <= r * r;
+  }
+  btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+  btGjkEpaSolver2::sResults results;
+  if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, results)) {
+    return results.distance <= a.getMargin() + b.getMargin();
+  }
+  return results.status == btGjkEpaSolver2::sResults::Penetrating;
+}
+
+// Visits the leaves of a compound's AABB tree that overlap `volume`.
+template <class F>
+void visitOverlaps(const btDbvtNode* node, const btDbvtVolume& volume, F&& f) {
+  if (!node || !Intersect(node->volume, volume)) return;
+  if (node->isleaf()) {
+    f(node->dataAsInt);
+    return;
+  }
+  visitOverlaps(node->childs[0], volume, f);
+  visitOverlaps(node->childs[1], volume, f);
+}
+
+bool byKey(const PairRecord& l, const PairRecord& r) {
+  return l.key < r.key;
+}
+
+}  // namespace
+
+PairRecord PhysicsWorld::Impl::makePair(Collider* x, Collider* y) {
+  if (x->order_ > y->order_) std::swap(x, y);
+  PairRecord r;
+  r.key = (static_cast<uint64_t>(x->order_) << 32) | y->order_;
+  r.a = x;
+  r.b = y;
+  return r;
+}
+
+void PhysicsWorld::Impl::findContacts() {
+  found.clear();
+  btBroadphasePairArray& pairs = world->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const btBroadphasePair& pair = pairs[i];
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->getUserIndex2() == 0 && b->getUserIndex2() == 0) continue;  // solids only
+    int ga = a->getUserIndex();
+    int gb = b->getUserIndex();
+    const Group& groupA = groups[static_cast<size_t>(ga)];
+    const Group& groupB = groups[static_cast<size_t>(gb)];
+    if (groupA.body >= 0 && groupA.body == groupB.body) continue;  // parts of one body
+    collideGroups(ga, gb);
+  }
+  std::sort(found.begin(), found.end(), byKey);
+}
+
+// Every overlapping pair of children of two groups: each child of the smaller
+// group queries the larger group's tree, in that group's own frame.
+void PhysicsWorld::Impl::collideGroups(int g0, int g1) {
+  const Group* small = &groups[static_cast<size_t>(g0)];
+  const Group* large = &groups[static_cast<size_t>(g1)];
+  if (small->members.size() > large->members.size()) std::swap(small, large);
+  if (small->members.empty() || large->members.empty()) return;
+  const btDbvt* tree = large->compound->getDynamicAabbTree();
+  if (!tree) return;
+  btTransform toLarge =
+      large->object->getWorldTransform().inverse() * small->object->getWorldTransform();
+  for (size_t i = 0; i < small->members.size(); ++i) {
+    const ColliderEntry& ce = colliders[static_cast<size_t>(small->members[i])];
+    btTransform child = toLarge * small->compound->getChildTransform(static_cast<int>(i));
+    btVector3 lo, hi;
+    ce.shape->getAabb(child, lo, hi);
+    btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    visitOverlaps(tree->m_root, volume, [&](int j) {
+      const ColliderEntry& le =
+          colliders[static_cast<size_t>(large->members[static_cast<size_t>(j)])];
+      if (overlaps(*ce.shape, child, *le.shape, large->compound->getChildTransform(j))) {
+        found.push_back(makePair(ce.collider, le.collider));
+      }
+    });
+  }
+}
+
+// One event per pair, in key order: enter for a new overlap, stay for one that
+// holds, exit for one that no longer does.
+void PhysicsWorld::Impl::diffContacts() {
+  events.clear();
+  nextActive.clear();
+  size_t i = 0;
+  size_t j = 0;
+  while (i < found.size() || j < active.size()) {
+    if (j == active.size() || (i < found.size() && found[i].key < active[j].key)) {
+      nextActive.push_back(found[i]);
+      events.push_back({ContactKind::Enter, found[i]});
+      ++i;
+    } else if (i == found.size() || active[j].key < found[i].key) {
+      events.push_back({ContactKind::Exit, active[j]});
+      ++j;
+    } else {
+      nextActive.push_back(active[j]);
+      events.push_back({ContactKind::Stay, active[j]});
+      ++i;
+      ++j;
+    }
+  }
+  active.swap(nextActive);
+}
+
+PairRecord* PhysicsWorld::Impl::findActive(uint64_t key) {
+  auto it = std::lower_bound(active.begin(), active.end(), key,
+                             [](const PairRecord& r, uint64_t k) { return r.key < k; });
+  return it != active.end() && it->key == key ? &*it : nullptr;
+}
+
+void PhysicsWorld::Impl::deliverAll() {
+  delivering = true;
+  deliverPendingExits();
+  // By index: handlers never add events, but they may end contacts (which the
+  // look-ups below notice) and forget colliders (which null the entries).
+  for (size_t i = 0; i < events.size(); ++i) {
+    ContactEvent e = events[i];
+    if (!e.pair.a || !e.pair.b) continue;
+    if (e.kind != ContactKind::Exit) {
+      PairRecord* held = findActive(e.pair.key);
+      if (!held) continue;  // a handler ended it: its exit is queued
+      held->entered = true;
+    }
+    deliver(e.kind, *e.pair.a, *e.pair.b);
+  }
+  deliverPendingExits();
+  events.clear();
+  delivering = false;
+}
+
+void PhysicsWorld::Impl::deliverPendingExits() {
+  // Exit handlers may end more contacts; those join the end of this list.
+  for (size_t i = 0; i < pendingExits.size(); ++i) {
+    PairRecord r = pendingExits[i];
+    if (r.a && r.b) deliver(ContactKind::Exit, *r.a, *r.b);
+  }
+  pendingExits.clear();
+}
+
+// A collider left the world: its contacts end. Those already entered get an
+// exit; one whose enter is still queued in this delivery simply never starts.
+void PhysicsWorld::Impl::endPairsOf(const Collider& c) {
+  size_t out = 0;
+  for (size_t i = 0; i < active.size(); ++i) {
+    const PairRecord& r = active[i];
+    if (involves(r, c)) {
+      if (r.entered) pendingExits.push_back(r);
+      continue;
+    }
+    active[out++] = r;
+  }
+  active.resize(out);
+}
+
+// A collider is about to be freed: the exits of its contacts go out now, while
+// it is intact. One at a time, since each handler may change the lists.
+void PhysicsWorld::Impl::flushDying(const Collider& c) {
+  endPairsOf(c);
+  for (;;) {
+    auto it = std::find_if(pendingExits.begin(), pendingExits.end(),
+                           [&](const PairRecord& r) { return involves(r, c); });
+    if (it == pendingExits.end()) return;
+    PairRecord r = *it;
+    pendingExits.erase(it);
+    delivering = true;
+    deliver(ContactKind::Exit, *r.a, *r.b);
+    delivering = false;
+  }
+}
+
+// The collider's memory goes: no list may keep it, and nothing is delivered.
+void PhysicsWorld::Impl::forget(const Collider& c) {
+  std::erase_if(active, [&](const PairRecord& r) { return involves(r, c); });
+  std::erase_if(nextActive, [&](const PairRecord& r) { return involves(r, c); });
+  std::erase_if(found, [&](const PairRecord& r) { return involves(r, c); });
+  for (auto& r : pendingExits) {
+    if (involves(r, c)) r.a = r.b = nullptr;
+  }
+  for (auto& e : events) {
+    if (involves(e.pair, c)) e.pair.a = e.pair.b = nullptr;
+  }
+}
+
+namespace {
+void deliverTo(ContactKind kind, Collider& self, Collider& other) {
+  const auto& components = self.gameObject().components();
+  // Components added by a handler wait for the next contact.
+  const size_t n = components.size();
+  for (size_t i = 0; i < n && i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (!c.isActiveAndEnabled() || c.destroyPending()) continue;
+    switch (kind) {
+      case ContactKind::Enter:
+        CallPoints::triggerEnter(c, other);
+        break;
+      case ContactKind::Stay:
+        CallPoints::triggerStay(c, other);
+        break;
+      case ContactKind::Exit:
+        CallPoints::triggerExit(c, other);
+        break;
+    }
+  }
+}
+}  // namespace
+
+void PhysicsWorld::Impl::deliver(ContactKind kind, Collider& a, Collider& b) {
+  deliverTo(kind, a, b);
+  deliverTo(kind, b, a);
+}
+
+}  // namespace Platform

@@ -1,0 +1,681 @@
+// PhysicsWorld: registration of colliders and bodies, placement from and to
+// transforms, and the step. Contacts are in PhysicsContacts.cpp, ray casts in
+// PhysicsQueries.cpp.
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.hpp"
+#include "platform/physics/PhysicsWorldImpl.hpp"
+
+namespace Platform {
+
+using namespace PhysicsDetail;
+
+namespace {
+
+// Broadphase filter bits: which kinds of group may pair at all. Kinematic and
+// static solids never touch each other; triggers touch everything.
+constexpr int kDynamicBit = 1 << 6;
+constexpr int kKinematicBit = 1 << 7;
+constexpr int kStaticBit = 1 << 8;
+constexpr int kTriggerBit = 1 << 9;
+constexpr int kAll = kDynamicBit | kKinematicBit | kStaticBit | kTriggerBit;
+
+// Shapes smaller than this are kept at this size: a zero-sized collider is a
+// point, not an invalid shape.
+constexpr float kMinExtent = 1e-4f;
+// Bullet rounds boxes by their margin; keep it well inside small seeds.
+constexpr float kBoxMargin = 0.04f;
+// A batch of this many new children rebuilds a compound's tree.
+constexpr int kRebuildAfter = 16;
+
+// Route the engine's allocations through operator new, so the allocation
+// counter of the benchmarks sees them like every other allocation. Installed
+// once, before the engine allocates anything.
+void* engineAlloc(size_t size) {
+  return ::operator new(size);
+}
+void engineFree(void* p) {
+  ::operator delete(p);
+}
+void installAllocator() {
+  static const bool installed = [] {
+    btAlignedAllocSetCustom(&engineAlloc, &engineFree);
+    return true;
+  }();
+  (void)installed;
+}
+
+// Trigger groups never reach the narrowphase: their contacts are found child
+// by child after the step (PhysicsContacts.cpp).
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a->getUserIndex2() != 0 || b->getUserIndex2() != 0) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+std::unique_ptr<btConvexShape> makeShape(const Collider::Shape& s, const Vector3& scale) {
+  Vector3 sc = glm::abs(scale);
+  switch (s.kind) {
+    case Collider::Shape::Kind::Box: {
+      Vector3 half = glm::max(0.5f * glm::abs(s.size) * sc, Vector3(kMinExtent));
+      auto box = std::make_unique<btBoxShape>(toBt(half));
+      float smallest = std::min({half.x, half.y, half.z});
+      box->setMargin(std::min(kBoxMargin, 0.1f * smallest));
+      return box;
+    }
+    case Collider::Shape::Kind::Sphere: {
+      float r = std::max(std::abs(s.radius) * std::max({sc.x, sc.y, sc.z}), kMinExtent);
+      return std::make_unique<btSphereShape>(r);
+    }
+    case Collider::Shape::Kind::Capsule: {
+      int axis = std::clamp(static_cast<int>(s.axis), 0, 2);
+      float along = sc[axis];
+      float across = std::max(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);
+      float r = std::max(std::abs(s.radius) * across, kMinExtent);
+      float cylinder = std::max(std::abs(s.height) * along - 2 * r, 0.0f);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+  }
+  return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+// Where a collider's shape sits in the world: its centre, its object's world
+// rotation, its object's world scale.
+struct Placement {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+
+Placement placementOf(const Collider& c) {
+  const Transform& t = c.transform();
+  return {t.transformPoint(c.center()), t.rotation(), glm::abs(t.lossyScale())};
+}
+
+template <class T>
+void swapRemove(std::vector<int>& list, int index, T setIndex) {
+  int last = static_cast<int>(list.size()) - 1;
+  if (index != last) {
+    list[static_cast<size_t>(index)] = list[static_cast<size_t>(last)];
+    setIndex(list[static_cast<size_t>(index)], index);
+  }
+  list.pop_back();
+}
+
+}  // namespace
+
+// --- PhysicsWorld ----------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+  installAllocator();
+  impl_ = std::make_unique<Impl>(*this);
+  scene_.addSystem(*this, SystemOrder::Physics);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  scene_.removeSystem(*this);
+  // Colliders and bodies normally leave before the world; any still here
+  // forget it, so they do not reach back into a freed world.
+  for (auto& e : impl_->colliders) {
+    if (e.collider) {
+      e.collider->world_ = nullptr;
+      e.collider->slot_ = -1;
+    }
+  }
+  for (auto& b : impl_->bodies) {
+    if (b.body) {
+      b.body->world_ = nullptr;
+      b.body->slot_ = -1;
+    }
+  }
+}
+
+void PhysicsWorld::setGravity(const Vector3& gravity) {
+  gravity_ = gravity;
+  impl_->world->setGravity(toBt(gravity));
+}
+
+void PhysicsWorld::physicsStep(float fixedDeltaTime) {
+  Impl& w = *impl_;
+  if (w.stepping) {
+    Log::error("PhysicsWorld: physicsStep called from inside a physics step; ignored");
+    return;
+  }
+  w.stepping = true;
+  w.flushPending();
+  w.sync();
+  if (fixedDeltaTime > 0) w.world->stepSimulation(fixedDeltaTime, 0);
+  w.writeBack();
+  w.findContacts();
+  w.diffContacts();
+  w.deliverAll();
+  w.stepping = false;
+}
+
+size_t PhysicsWorld::contactCount() const {
+  return impl_->active.size();
+}
+
+void PhysicsWorld::reserve(size_t colliders, size_t contacts) {
+  Impl& w = *impl_;
+  w.colliders.reserve(colliders);
+  w.pending.reserve(colliders);
+  w.found.reserve(contacts);
+  w.active.reserve(contacts);
+  w.nextActive.reserve(contacts);
+  w.events.reserve(contacts * 2);
+  w.pendingExits.reserve(contacts);
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (c.slot_ >= 0) return;
+  if (c.order_ == 0) c.order_ = impl_->nextOrder++;
+  int slot = impl_->allocCollider(c);
+  c.slot_ = slot;
+  impl_->markPending(slot);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  if (c.slot_ < 0) return;
+  Impl& w = *impl_;
+  int slot = c.slot_;
+  ColliderEntry& e = w.colliders[static_cast<size_t>(slot)];
+  if (e.group >= 0) w.detach(slot);
+  e.pending = false;
+  e.shape.reset();
+  e.collider = nullptr;
+  w.freeColliders.push_back(slot);
+  c.slot_ = -1;
+  w.endPairsOf(c);
+}
+
+void PhysicsWorld::refreshCollider(Collider& c) {
+  if (c.slot_ < 0) return;
+  impl_->markPending(c.slot_);
+}
+
+void PhysicsWorld::colliderDying(Collider& c) {
+  // Inside a delivery the exits go out at its end, while the collider is still
+  // intact; otherwise now, since the collider is about to be freed.
+  if (!impl_->delivering) impl_->flushDying(c);
+}
+
+void PhysicsWorld::forgetCollider(Collider& c) {
+  if (c.slot_ >= 0) removeCollider(c);
+  impl_->forget(c);
+}
+
+Rigidbody* PhysicsWorld::bodyOf(const Collider& c) {
+  if (c.slot_ >= 0) {
+    const ColliderEntry& e = impl_->colliders[static_cast<size_t>(c.slot_)];
+    if (e.group >= 0) {
+      int body = impl_->groups[static_cast<size_t>(e.group)].body;
+      return body >= 0 ? impl_->bodies[static_cast<size_t>(body)].body : nullptr;
+    }
+  }
+  return impl_->findBody(c);
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+  if (rb.slot_ >= 0) return;
+  Impl& w = *impl_;
+  int slot;
+  if (!w.freeBodies.empty()) {
+    slot = w.freeBodies.back();
+    w.freeBodies.pop_back();
+  } else {
+    slot = static_cast<int>(w.bodies.size());
+    w.bodies.emplace_back();
+  }
+  rb.slot_ = slot;
+  BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
+  b = BodyEntry{};
+  b.body = &rb;
+  b.listIndex = static_cast<int>(w.liveBodies.size());
+  w.liveBodies.push_back(slot);
+
+  int g = w.newGroup(GroupKind::BodySolid, false, slot);
+  w.bodies[static_cast<size_t>(slot)].solid = g;
+  Group& group = w.groups[static_cast<size_t>(g)];
+  btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, group.compound.get(),
+                                                btVector3(0, 0, 0));
+  auto body = std::make_unique<btRigidBody>(info);
+  body->setUserIndex(g);
+  body->setUserIndex2(0);
+  body->setLinearVelocity(toBt(rb.velocity_));
+  body->setAngularVelocity(toBt(rb.angularVelocity_));
+  group.object = std::move(body);
+  w.updateBody(slot);
+  // Colliders below that belonged to a farther body, or were static, join it.
+  w.markSubtreePending(rb.gameObject());
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+  if (rb.slot_ < 0) return;
+  Impl& w = *impl_;
+  int slot = rb.slot_;
+  BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
+  auto* body = static_cast<btRigidBody*>(w.groups[static_cast<size_t>(b.solid)].object.get());
+  if (!rb.kinematic_) {
+    rb.velocity_ = toGlm(body->getLinearVelocity());
+    rb.angularVelocity_ = toGlm(body->getAngularVelocity());
+  }
+  for (int g : {b.solid, b.trigger}) {
+    if (g < 0) continue;
+    // Its parts rejoin whatever is left above them, at the next step.
+    std::vector<int>& members = w.groups[static_cast<size_t>(g)].members;
+    for (int m : members) {
+      ColliderEntry& e = w.colliders[static_cast<size_t>(m)];
+      e.group = -1;
+      e.child = -1;
+      if (!e.pending) {
+        e.pending = true;
+        w.pending.push_back(m);
+      }
+    }
+    members.clear();
+    w.freeGroup(g);
+  }
+  swapRemove(w.liveBodies, b.listIndex,
+             [&](int moved, int index) { w.bodies[static_cast<size_t>(moved)].listIndex = index; });
+  b = BodyEntry{};
+  w.freeBodies.push_back(slot);
+  rb.slot_ = -1;
+}
+
+void PhysicsWorld::forgetBody(Rigidbody& rb) {
+  removeBody(rb);
+}
+
+// --- Impl: engine objects ---------------------------------------------------
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher->setNearCallback(&nearCallback);
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                    solver.get(), config.get());
+  world->setGravity(toBt(o.gravity_));
+  colliders.reserve(64);
+  pending.reserve(64);
+  found.reserve(256);
+  active.reserve(256);
+  nextActive.reserve(256);
+  events.reserve(512);
+  pendingExits.reserve(256);
+  rayScratch.reserve(16);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& g : groups) {
+    if (g.used && g.inWorld) {
+      if (g.kind == GroupKind::BodySolid) {
+        world->removeRigidBody(static_cast<btRigidBody*>(g.object.get()));
+      } else {
+        world->removeCollisionObject(g.object.get());
+      }
+    }
+    g.object.reset();
+    g.compound.reset();
+  }
+  colliders.clear();
+  world.reset();
+  solver.reset();
+  broadphase.reset();
+  dispatcher.reset();
+  config.reset();
+}
+
+int PhysicsWorld::Impl::allocCollider(Collider& c) {
+  int slot;
+  if (!freeColliders.empty()) {
+    slot = freeColliders.back();
+    freeColliders.pop_back();
+  } else {
+    slot = static_cast<int>(colliders.size());
+    colliders.emplace_back();
+  }
+  ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+  e = ColliderEntry{};
+  e.collider = &c;
+  return slot;
+}
+
+int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
+  int g;
+  if (!freeGroups.empty()) {
+    g = freeGroups.back();
+    freeGroups.pop_back();
+  } else {
+    g = static_cast<int>(groups.size());
+    groups.emplace_back();
+  }
+  Group& group = groups[static_cast<size_t>(g)];
+  group = Group{};
+  group.used = true;
+  group.kind = kind;
+  group.trigger = trigger;
+  group.body = body;
+  group.compound = std::make_unique<btCompoundShape>(true, 1);
+  if (kind != GroupKind::BodySolid) {
+    group.object = std::make_unique<btCollisionObject>();
+    group.object->setCollisionShape(group.compound.get());
+    group.object->setUserIndex(g);
+    group.object->setUserIndex2(trigger ? 1 : 0);
+    int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (kind == GroupKind::Static)
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+    else
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    group.object->setCollisionFlags(flags);
+  }
+  if (kind == GroupKind::Static) {
+    group.listIndex = static_cast<int>(staticGroups.size());
+    staticGroups.push_back(g);
+  }
+  return g;
+}
+
+void PhysicsWorld::Impl::freeGroup(int g) {
+  Group& group = groups[static_cast<size_t>(g)];
+  if (group.inWorld) {
+    if (group.kind == GroupKind::BodySolid) {
+      world->removeRigidBody(static_cast<btRigidBody*>(group.object.get()));
+    } else {
+      world->removeCollisionObject(group.object.get());
+    }
+    group.inWorld = false;
+  }
+  if (group.kind == GroupKind::Static) {
+    swapRemove(staticGroups, group.listIndex,
+               [&](int moved, int index) { groups[static_cast<size_t>(moved)].listIndex = index; });
+  }
+  group.object.reset();
+  group.compound.reset();
+  group.members.clear();
+  group.used = false;
+  freeGroups.push_back(g);
+}
+
+// Puts the group in the world with this filter. A group that touches nothing
+// (mask 0) is left out, except a body's simulated part: a body with no solid
+// colliders still falls and moves.
+void PhysicsWorld::Impl::setFilter(Group& g, int filterGroup, int filterMask) {
+  bool same = g.filterGroup == filterGroup && g.filterMask == filterMask;
+  bool body = g.kind == GroupKind::BodySolid;
+  if (g.inWorld && !same) {
+    if (body) {
+      world->removeRigidBody(static_cast<btRigidBody*>(g.object.get()));
+    } else {
+      world->removeCollisionObject(g.object.get());
+    }
+    g.inWorld = false;
+  }
+  if (!g.inWorld && (filterMask != 0 || body)) {
+    if (body) {
+      world->addRigidBody(static_cast<btRigidBody*>(g.object.get()), filterGroup, filterMask);
+    } else {
+      world->addCollisionObject(g.object.get(), filterGroup, filterMask);
+    }
+    g.inWorld = true;
+  }
+  g.filterGroup = filterGroup;
+  g.filterMask = filterMask;
+}
+
+// Mass, flags, gravity and filter of a body's simulated part, from its
+// component and its solid colliders.
+void PhysicsWorld::Impl::updateBody(int slot) {
+  BodyEntry& b = bodies[static_cast<size_t>(slot)];
+  b.dirty = false;
+  Rigidbody& rb = *b.body;
+  Group& g = groups[static_cast<size_t>(b.solid)];
+  auto* body = static_cast<btRigidBody*>(g.object.get());
+  int flags = body->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (rb.kinematic_) {
+    // Zero mass marks a body static; it must stay kinematic, or the engine
+    // would stop deriving its velocity from its motion.
+    body->setMassProps(0, btVector3(0, 0, 0));
+    body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setGravity(btVector3(0, 0, 0));
+    body->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body->setCollisionFlags(flags);
+    btVector3 inertia(0, 0, 0);
+    if (g.members.empty()) {
+      inertia.setValue(rb.mass_ / 6, rb.mass_ / 6, rb.mass_ / 6);
+    } else {
+      g.compound->recalculateLocalAabb();
+      g.compound->calculateLocalInertia(rb.mass_, inertia);
+    }
+    body->setMassProps(rb.mass_, inertia);
+    body->updateInertiaTensor();
+    body->setFlags(rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(rb.useGravity_ ? toBt(owner.gravity_) : btVector3(0, 0, 0));
+    if (body->getActivationState() == DISABLE_DEACTIVATION) {
+      body->forceActivationState(ACTIVE_TAG);
+    }
+    body->activate(true);
+  }
+  int bit = rb.kinematic_ ? kKinematicBit : kDynamicBit;
+  int mask = rb.kinematic_ ? (kDynamicBit | kTriggerBit) : kAll;
+  setFilter(g, bit, g.members.empty() ? 0 : mask);
+  // addRigidBody gives every dynamic body the world's gravity.
+  if (!rb.kinematic_ && !rb.useGravity_) body->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::markPending(int slot) {
+  ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+  if (e.group >= 0) detach(slot);
+  if (!e.pending) {
+    e.pending = true;
+    pending.push_back(slot);
+  }
+}
+
+void PhysicsWorld::Impl::markSubtreePending(GameObject& object) {
+  for (const auto& comp : object.components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (c && c->world_ == &owner && c->slot_ >= 0) markPending(c->slot_);
+  }
+  for (const auto& child : object.children()) markSubtreePending(*child);
+}
+
+void PhysicsWorld::Impl::flushPending() {
+  const bool joined = !pending.empty();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    int slot = pending[i];
+    ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+    if (!e.pending || !e.collider) continue;
+    e.pending = false;
+    attach(slot);
+  }
+  pending.clear();
+  // Children inserted one by one leave a compound's tree lopsided, and every
+  // contact query walks it: rebuild it once after a batch (a cob's seeds).
+  if (joined) {
+    for (Group& g : groups) {
+      if (!g.used || g.added == 0) continue;
+      if (g.added >= kRebuildAfter) g.compound->getDynamicAabbTree()->optimizeTopDown();
+      g.added = 0;
+    }
+  }
+  for (int slot : liveBodies) {
+    if (bodies[static_cast<size_t>(slot)].dirty) updateBody(slot);
+  }
+}
+
+Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    for (const auto& comp : o->components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      if (rb && rb->world_ == &owner && rb->slot_ >= 0) return rb;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::attach(int slot) {
+  ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+  Collider& c = *e.collider;
+  Placement p = placementOf(c);
+  e.shape = makeShape(c.shape(), p.scale);
+  Rigidbody* rb = findBody(c);
+  btTransform local = btTransform::getIdentity();
+  int g;
+  if (rb) {
+    BodyEntry& b = bodies[static_cast<size_t>(rb->slot_)];
+    const Transform& bt = rb->transform();
+    Quaternion inv = glm::inverse(bt.rotation());
+    local = toBtTransform(inv * (p.position - bt.position()), inv * p.rotation);
+    if (c.isTrigger()) {
+      if (b.trigger < 0) {
+        int tg = newGroup(GroupKind::BodyTrigger, true, rb->slot_);
+        bodies[static_cast<size_t>(rb->slot_)].trigger = tg;
+      }
+      g = bodies[static_cast<size_t>(rb->slot_)].trigger;
+    } else {
+      g = b.solid;
+      b.dirty = true;
+    }
+  } else {
+    g = newGroup(GroupKind::Static, c.isTrigger(), -1);
+    Group& group = groups[static_cast<size_t>(g)];
+    group.position = p.position;
+    group.rotation = p.rotation;
+    group.scale = p.scale;
+    group.object->setWorldTransform(toBtTransform(p.position, p.rotation));
+  }
+  Group& group = groups[static_cast<size_t>(g)];
+  group.compound->addChildShape(local, e.shape.get());
+  e.group = g;
+  e.child = static_cast<int>(group.members.size());
+  group.members.push_back(slot);
+  ++group.added;
+  // A body's trigger group is placed with its body by the sync that follows.
+  if (group.kind == GroupKind::BodyTrigger) {
+    setFilter(group, kTriggerBit, kAll);
+  } else if (group.kind == GroupKind::Static) {
+    if (group.trigger) {
+      setFilter(group, kTriggerBit, kAll);
+    } else {
+      setFilter(group, kStaticBit, kDynamicBit | kTriggerBit);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::detach(int slot) {
+  ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+  int g = e.group;
+  Group& group = groups[static_cast<size_t>(g)];
+  int child = e.child;
+  int last = static_cast<int>(group.members.size()) - 1;
+  // Bullet moves the last child into the freed index; follow it.
+  group.compound->removeChildShapeByIndex(child);
+  if (child != last) {
+    group.members[static_cast<size_t>(child)] = group.members[static_cast<size_t>(last)];
+    colliders[static_cast<size_t>(group.members[static_cast<size_t>(child)])].child = child;
+  }
+  group.members.pop_back();
+  e.group = -1;
+  e.child = -1;
+  switch (group.kind) {
+    case GroupKind::Static:
+      freeGroup(g);
+      break;
+    case GroupKind::BodySolid:
+      bodies[static_cast<size_t>(group.body)].dirty = true;
+      break;
+    case GroupKind::BodyTrigger:
+      if (group.members.empty()) setFilter(group, kTriggerBit, 0);
+      break;
+  }
+}
+
+// --- Impl: placement --------------------------------------------------------
+
+void PhysicsWorld::Impl::syncStatic(Group& g) {
+  int slot = g.members.front();
+  ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+  Placement p = placementOf(*e.collider);
+  if (p.scale != g.scale) {
+    g.compound->removeChildShapeByIndex(0);
+    e.shape = makeShape(e.collider->shape(), p.scale);
+    g.compound->addChildShape(btTransform::getIdentity(), e.shape.get());
+    g.scale = p.scale;
+  }
+  if (p.position != g.position || p.rotation != g.rotation) {
+    g.object->setWorldTransform(toBtTransform(p.position, p.rotation));
+    g.position = p.position;
+    g.rotation = p.rotation;
+  }
+}
+
+// Kinematic bodies and static colliders follow their transforms; a dynamic
+// body follows only when its transform was moved by hand.
+// (A kinematic body's velocity derives from where the step before left it.)
+void PhysicsWorld::Impl::sync() {
+  for (int slot : liveBodies) {
+    BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    Rigidbody& rb = *b.body;
+    auto* body = static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get());
+    const Transform& t = rb.transform();
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (rb.kinematic_) {
+      btTransform x = toBtTransform(p, q);
+      body->setWorldTransform(x);
+      if (!b.placed) body->setInterpolationWorldTransform(x);
+      b.placed = true;
+    } else if (!b.placed || p != b.position || q != b.rotation) {
+      btTransform x = toBtTransform(p, q);
+      body->setWorldTransform(x);
+      body->setInterpolationWorldTransform(x);
+      body->activate(true);
+      b.placed = true;
+    }
+    b.position = p;
+    b.rotation = q;
+    if (b.trigger >= 0) {
+      groups[static_cast<size_t>(b.trigger)].object->setWorldTransform(body->getWorldTransform());
+    }
+  }
+  for (int g : staticGroups) syncStatic(groups[static_cast<size_t>(g)]);
+}
+
+void PhysicsWorld::Impl::writeBack() {
+  bool moved = false;
+  for (int slot : liveBodies) {
+    BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    Rigidbody& rb = *b.body;
+    if (rb.kinematic_) continue;
+    auto* body = static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get());
+    if (!body->isActive()) continue;
+    const btTransform& x = body->getWorldTransform();
+    Transform& t = rb.transform();
+    t.setPositionAndRotation(toGlm(x.getOrigin()), glm::normalize(toGlm(x.getRotation())));
+    // Read back what the transform holds, so that only a hand move differs.
+    b.position = t.position();
+    b.rotation = t.rotation();
+    if (b.trigger >= 0) groups[static_cast<size_t>(b.trigger)].object->setWorldTransform(x);
+    moved = true;
+  }
+  // The step paired groups where they stood before it; pair them again where
+  // the simulation left them.
+  if (moved) {
+    world->updateAabbs();
+    world->computeOverlappingPairs();
+  }
+}
+
+}  // namespace Platform

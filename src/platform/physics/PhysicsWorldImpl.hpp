@@ -1,0 +1,167 @@
+// The engine side of PhysicsWorld, shared by the physics sources only: game
+// code never includes this header.
+//
+// How the scene maps onto the engine
+//   Every collider has one engine shape, a child of exactly one compound
+//   ("group"). A Rigidbody owns up to two groups: its solid colliders (the
+//   simulated rigid body) and its triggers (a collision object that follows
+//   the body and is never simulated). A static collider is a group of its own.
+//   The broadphase pairs groups; trigger contacts are then found child by
+//   child with the larger group's own AABB tree, so a cob carrying thousands
+//   of seed triggers costs a few tree queries per step, one per nearby tooth,
+//   whatever the number of seeds far from the teeth. Triggers never go through
+//   the engine's narrowphase; solids do, for the simulation.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody.hpp"
+
+namespace Platform {
+
+namespace PhysicsDetail {
+
+inline btVector3 toBt(const Vector3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion toBt(const Quaternion& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vector3 toGlm(const btVector3& v) {
+  return Vector3(v.x(), v.y(), v.z());
+}
+inline Quaternion toGlm(const btQuaternion& q) {
+  return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform toBtTransform(const Vector3& p, const Quaternion& q) {
+  return btTransform(toBt(q), toBt(p));
+}
+
+enum class GroupKind : uint8_t { BodySolid, BodyTrigger, Static };
+
+struct ColliderEntry {
+  Collider* collider = nullptr;  // null: free slot
+  std::unique_ptr<btConvexShape> shape;
+  int group = -1;
+  int child = -1;        // index in the group's compound
+  bool pending = false;  // waits to (re)join a group
+};
+
+struct Group {
+  bool used = false;
+  GroupKind kind = GroupKind::Static;
+  bool trigger = false;
+  int body = -1;  // owning body slot, or -1 for a static collider
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for BodySolid
+  std::vector<int> members;                   // child index -> collider slot
+  bool inWorld = false;
+  int filterGroup = 0;
+  int filterMask = 0;
+  int listIndex = -1;  // in Impl::staticGroups
+  int added = 0;       // children added since its tree was last rebuilt
+  // Static groups: the placement last given to the engine.
+  Vector3 position{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
+  Vector3 scale{1, 1, 1};
+};
+
+struct BodyEntry {
+  Rigidbody* body = nullptr;  // null: free slot
+  int solid = -1;
+  int trigger = -1;
+  int listIndex = -1;  // in Impl::liveBodies
+  bool placed = false;
+  bool dirty = true;  // mass, flags or solid parts changed
+  // The transform's placement as last written or read, to tell a hand move.
+  Vector3 position{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
+};
+
+struct PairRecord {
+  uint64_t key = 0;       // (earlier registration << 32) | later
+  Collider* a = nullptr;  // registered earlier
+  Collider* b = nullptr;
+  bool entered = false;  // its enter was delivered
+};
+
+enum class ContactKind : uint8_t { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactKind kind;
+  PairRecord pair;
+};
+
+}  // namespace PhysicsDetail
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  // Registration.
+  int allocCollider(Collider& c);
+  void attach(int slot);
+  void detach(int slot);
+  void markPending(int slot);
+  void flushPending();
+  Rigidbody* findBody(const Collider& c) const;
+  int newGroup(PhysicsDetail::GroupKind kind, bool trigger, int body);
+  void freeGroup(int group);
+  void setFilter(PhysicsDetail::Group& g, int filterGroup, int filterMask);
+  void updateBody(int slot);
+  void markSubtreePending(GameObject& object);
+
+  // Placement.
+  void sync();
+  void syncStatic(PhysicsDetail::Group& g);
+  void writeBack();
+
+  // Contacts.
+  void findContacts();
+  void collideGroups(int g0, int g1);
+  void diffContacts();
+  void deliverAll();
+  void deliverPendingExits();
+  void endPairsOf(const Collider& c);
+  void flushDying(const Collider& c);
+  void forget(const Collider& c);
+  PhysicsDetail::PairRecord* findActive(uint64_t key);
+  static void deliver(PhysicsDetail::ContactKind kind, Collider& a, Collider& b);
+  static PhysicsDetail::PairRecord makePair(Collider* x, Collider* y);
+
+  PhysicsWorld& owner;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  std::vector<PhysicsDetail::ColliderEntry> colliders;
+  std::vector<int> freeColliders;
+  std::vector<PhysicsDetail::Group> groups;
+  std::vector<int> freeGroups;
+  std::vector<PhysicsDetail::BodyEntry> bodies;
+  std::vector<int> freeBodies;
+  std::vector<int> pending;       // collider slots waiting to join
+  std::vector<int> staticGroups;  // groups of static colliders
+  std::vector<int> liveBodies;    // body slots
+  uint32_t nextOrder = 1;
+
+  std::vector<PhysicsDetail::PairRecord> found;   // this step's overlaps, sorted
+  std::vector<PhysicsDetail::PairRecord> active;  // contacts that hold, sorted
+  std::vector<PhysicsDetail::PairRecord> nextActive;
+  std::vector<PhysicsDetail::ContactEvent> events;
+  std::vector<PhysicsDetail::PairRecord> pendingExits;
+  bool delivering = false;
+  bool stepping = false;
+
+  std::vector<RaycastHit> rayScratch;
+};
+
+}  // namespace Platform

@@ -1,0 +1,23 @@
+#include "platform/physics/SphereCollider.hpp"
+
+#include "platform/Log.hpp"
+
+namespace Platform {
+
+void SphereCollider::setRadius(float radius) {
+  if (!(radius >= 0)) {
+    Log::error("SphereCollider on '" + name() + "': negative radius refused");
+    return;
+  }
+  radius_ = radius;
+  shapeChanged();
+}
+
+Collider::Shape SphereCollider::shape() const {
+  Shape s;
+  s.kind = Shape::Kind::Sphere;
+  s.radius = radius_;
+  return s;
+}
+
+}  // namespace Platform

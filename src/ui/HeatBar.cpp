@@ -1,0 +1,24 @@
+#include "ui/HeatBar.hpp"
+
+#include "platform/ui/RectTransform.hpp"
+
+namespace Assets::Code::UI {
+
+void HeatBar::awake() {
+  if (levelController) levelController->onCornHeatChanged.subscribe(this, &HeatBar::HeatHandler);
+}
+
+void HeatBar::onDestroy() {
+  if (levelController) levelController->onCornHeatChanged.unsubscribe(this, &HeatBar::HeatHandler);
+}
+
+void HeatBar::HeatHandler(float heat) {
+  if (!bar) return;
+  if (Platform::RectTransform* rect = bar->rectTransform()) {
+    size = Platform::Vector2(rect->sizeDelta().x, maxHeight * heat);
+    rect->setSizeDelta(size);
+  }
+  bar->setColor(heatGradient.evaluate(heat));
+}
+
+}  // namespace Assets::Code::UI

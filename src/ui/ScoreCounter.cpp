@@ -1,0 +1,85 @@
+#include "ui/ScoreCounter.hpp"
+
+#include <string>
+
+#include "character/CharacterController.hpp"
+
+namespace Corn::UI {
+
+using LevelSystem::CharacterController;
+
+void ScoreCounter::awake() {
+  SceneSingleton::awake();
+  if (_bar) _bar->setFillAmount(0.0f);
+  if (levelController)
+    levelController->onCornScoreChanged.subscribe(this, &ScoreCounter::ScoreHandler);
+  CharacterController::isEating.subscribe(this, &ScoreCounter::UnTapped);
+}
+
+void ScoreCounter::onDestroy() {
+  SceneSingleton::onDestroy();
+  if (levelController) {
+    levelController->onCornScoreChanged.unsubscribe(this, &ScoreCounter::ScoreHandler);
+  }
+  CharacterController::isEating.unsubscribe(this, &ScoreCounter::UnTapped);
+}
+
+void ScoreCounter::ScoreHandler(int score) {
+  UpdateBar(score);
+  // A drop is the next cob of the level, which starts from 0.
+  if (score < _prevScore) _prevScore = 0;
+  const int d = score - _prevScore;
+  _curEaten += d;
+  if (_curEaten >= _cornToUpMultiplier) {
+    _curEaten = 0;
+    UpMultiplier();
+  }
+  _prevScore = score;
+  curScore_ += d * _multiplier;
+  showScore();
+}
+
+void ScoreCounter::UpdateBar(int score) {
+  if (!levelController) return;
+  const float p =
+      static_cast<float>(score) * barScale / static_cast<float>(levelController->TotalCorns());
+  if (p >= doneProgress && _checkMark) _checkMark->setColor(_doneColor);
+  if (_bar) _bar->setFillAmount(p);
+}
+
+void ScoreCounter::UpMultiplier() {
+  ++_multiplier;
+  if (_multiplier == 2 && _multiplierHolder) _multiplierHolder->gameObject().setActive(true);
+  if (_multiplier == maxMultiplier && _fireEffect) _fireEffect->play(true);
+  if (_multiplier > maxMultiplier) {
+    _multiplier = maxMultiplier;
+    return;
+  }
+  if (_animator) _animator->PlayAnim(0);
+  if (_multiplierHolder) _multiplierHolder->setText("x" + std::to_string(_multiplier));
+}
+
+void ScoreCounter::RestartMultiplier() {
+  _multiplier = 1;
+  if (_fireEffect) _fireEffect->stop(true, Platform::ParticleSystemStopBehavior::StopEmitting);
+  if (_multiplierHolder) _multiplierHolder->gameObject().setActive(false);
+}
+
+void ScoreCounter::UnTapped(bool eating) {
+  if (!eating) _curEaten = 0;
+}
+
+void ScoreCounter::ResetScore() {
+  if (_checkMark) _checkMark->setColor(Platform::Colors::white);
+  if (_bar) _bar->setFillAmount(0.0f);
+  curScore_ = 0;
+  _prevScore = 0;
+  RestartMultiplier();
+  showScore();
+}
+
+void ScoreCounter::showScore() {
+  if (scoreValue) scoreValue->setText(std::to_string(curScore_));
+}
+
+}  // namespace Corn::UI

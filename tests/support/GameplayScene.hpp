@@ -1,0 +1,356 @@
+// A playable gameplay scene built in code, for the level, character and game
+// tests and the gameplay benchmark: a character with one tagged eating
+// trigger, a drill, and a level controller over a list of cob templates that
+// the content assembly (CornAssembly.hpp) builds from ring patterns.
+//
+// Geometry. Cobs lie along +X and travel +X. The eating trigger is a thin
+// wall across the cob's whole section at x = 0, so every seed of a ring is
+// touched in the step its ring reaches the wall (when the teeth are engaged).
+// A cob's front ring waits 0.15 in front of the wall at its start position;
+// ring i meets the wall after 0.08 + kRingSpacing * i units of travel. With
+// the default speed of 1 unit per second and one 0.02 s physics tick per
+// frame, that is frame-exact timing for tests.
+//
+// Ring patterns: one character per ring, front first: 's' seeds, 'o'
+// obstacles, 'p' peel sectors, '.' an empty slice (a gap).
+//
+// No GoogleTest in here: the benchmark uses it too.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/CharacterController.hpp"
+#include "character/ToothController.hpp"
+#include "feedback/Vibrator.hpp"
+#include "level/CornAssembly.hpp"
+#include "level/CornController.hpp"
+#include "level/CornGenerator.hpp"
+#include "level/CornSlice.hpp"
+#include "level/DrillController.hpp"
+#include "level/LevelController.hpp"
+#include "level/ObstacleController.hpp"
+#include "level/PeelSector.hpp"
+#include "level/SeedController.hpp"
+#include "level/SliceGenerator.hpp"
+#include "platform/HeadlessDriver.hpp"
+#include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+#include "platform/animator/Animator.hpp"
+#include "platform/animator/AnimatorController.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/particles/ParticleSystem.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/prefs/Preferences.hpp"
+#include "platform/render/MeshFilter.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "progress/PlayerStatistics.hpp"
+
+namespace GameplayTest {
+
+using namespace Corn::LevelSystem;
+using Platform::GameObject;
+using Platform::Vector3;
+
+inline constexpr const char* kTeethTag = "Teeth";
+inline constexpr float kStep = 0.02f;  // frame time and physics step
+inline constexpr float kRingSpacing = 0.2f;
+inline constexpr float kFirstRingTravel = 0.08f;  // from the start position to the wall
+
+struct CobShape {
+  std::string rings = "ssss";
+  int seedsPerRing = 6;
+  float angularSpeed = 90;
+  float cornSpeed = 1;
+  float appearTime = 0.1f;
+  float accelerationTime = 0.1f;
+  float decelerationTime = 0.1f;
+  // Travel from the start position to the end position; by default just past
+  // the last ring, so eating everything finishes the cob first.
+  float travel = -1;
+};
+
+// Every level event as one line, in order; the heat only as its last value.
+class EventLog {
+ public:
+  std::vector<std::string> lines;
+  float lastHeat = -1;
+  int heatReports = 0;
+
+  void attach(LevelController& level) {
+    level_ = &level;
+    level.onCornSpawned.subscribe(
+        [this](CornController* c) { add("spawned " + std::to_string(c ? 1 : 0)); });
+    level.onCornAppear.subscribe([this] { add("appear"); });
+    level.onCornAppeared.subscribe([this] { add("appeared"); });
+    level.onCornDone.subscribe([this](bool win) {
+      add(std::string("done ") + (win ? "win" : "lose") + " cob " +
+          std::to_string(level_->CornIndex()));
+    });
+    level.onCornScoreChanged.subscribe([this](int s) { add("score " + std::to_string(s)); });
+    level.onCornHeatChanged.subscribe([this](float h) {
+      lastHeat = h;
+      ++heatReports;
+    });
+    level.onNextLevel.subscribe([this](int i) { add("next " + std::to_string(i)); });
+    level.onLevelComplete.subscribe([this](int i, bool win) {
+      add("complete " + std::to_string(i) + (win ? " win" : " lose"));
+    });
+    level.onHeatThreshold.subscribe([this](bool up) { add(up ? "hot" : "cool"); });
+    started_ = LevelController::LevelStarted.subscribe(
+        [this](int l) { add("LevelStarted " + std::to_string(l)); });
+    finished_ = LevelController::LevelFinished.subscribe([this](bool won, int place, int l) {
+      add(std::string("LevelFinished ") + (won ? "won" : "lost") + " " + std::to_string(place) +
+          " " + std::to_string(l));
+    });
+    eating_ = CharacterController::isEating.subscribe(
+        [this](bool e) { add(e ? "eating" : "not eating"); });
+  }
+  ~EventLog() {
+    LevelController::LevelStarted.unsubscribe(started_);
+    LevelController::LevelFinished.unsubscribe(finished_);
+    CharacterController::isEating.unsubscribe(eating_);
+  }
+  // The lines since the last take.
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    out.swap(lines);
+    return out;
+  }
+
+ private:
+  void add(std::string line) { lines.push_back(std::move(line)); }
+  LevelController* level_ = nullptr;
+  Platform::EventToken started_, finished_, eating_;
+};
+
+class GameplayScene {
+ public:
+  Platform::Scene scene;
+  Platform::HeadlessDriver driver{scene, kStep};
+  std::shared_ptr<SeedData> seedData = std::make_shared<SeedData>();
+  std::shared_ptr<LevelList> levels = std::make_shared<LevelList>();
+  // When set before the first cob is made, seeds carry a source with it.
+  std::shared_ptr<const Platform::AudioClip> seedClip;
+
+  GameObject* characterObject = nullptr;
+  CharacterController* character = nullptr;
+  Platform::BoxCollider* teeth = nullptr;
+  Platform::Animator* animator = nullptr;
+  Platform::ParticleSystem* hitEffect = nullptr;
+  std::vector<ToothController*> tintTeeth;   // the character's teeth
+  std::vector<ToothController*> looseTeeth;  // its dynamicTeeth
+  DrillController* drill = nullptr;
+  Platform::Transform* bit = nullptr;
+  GameObject* levelObject = nullptr;
+  LevelController* level = nullptr;
+
+  // A fresh record and preference store, saved at `savedLevel`.
+  explicit GameplayScene(int savedLevel = 0) {
+    Platform::Preferences::deleteAll();
+    if (savedLevel > 0) {
+      Platform::Preferences::setString(std::string(QUOSK::PlayerStats::PlayerStatistics::DataKey),
+                                       R"({"level":)" + std::to_string(savedLevel) +
+                                           R"(,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
+    }
+    QUOSK::PlayerStats::PlayerStatistics::resetForTests();
+    seedData->characterTag = kTeethTag;
+    scene.setFixedDeltaTime(kStep);
+    buildCharacter();
+    buildDrill();
+  }
+  ~GameplayScene() { QUOSK::PlayerStats::PlayerStatistics::resetForTests(); }
+
+  // A cob template assembled from a ring pattern.
+  CornController* cob(const CobShape& shape = {}) {
+    GameObject* root = scene.createTemplate("cob " + shape.rings);
+    root->addComponent<Platform::Rigidbody>()->setKinematic(true);
+    auto* c = root->addComponent<CornController>();
+    c->rotationAxis = Vector3(1, 0, 0);
+    c->angularSpeed = shape.angularSpeed;
+    c->cornSpeed = shape.cornSpeed;
+    c->appearTime = shape.appearTime;
+    c->accelerationTime = shape.accelerationTime;
+    c->decelerationTime = shape.decelerationTime;
+    c->startOffset = Vector3(-(kFirstRingTravel + 0.07f), 0, 0);
+    c->preStartOffset = c->startOffset + Vector3(0, 2, 0);
+    const float travel =
+        shape.travel >= 0
+            ? shape.travel
+            : kFirstRingTravel + kRingSpacing * static_cast<float>(shape.rings.size());
+    c->endOffset = c->startOffset + Vector3(travel, 0, 0);
+    GameObject* burst = scene.createObject("burst", &root->transform());
+    auto* ps = burst->addComponent<Platform::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.loop = false;
+    ps->main.startSpeed = 2.0f;
+    ps->main.simulationSpace = Platform::ParticleSimulationSpace::World;
+    ps->emission.rateOverTime = 0;
+    c->particleSystem = ps;
+    auto* generator = root->addComponent<CornGenerator>();
+    for (char kind : shape.rings) generator->_level.push_back({slice(kind, shape.seedsPerRing), 1});
+    AssembleCorn(*generator);
+    return c;
+  }
+
+  void addLevel(std::vector<CornController*> cobs, std::string title = "") {
+    Level l;
+    l.title = std::move(title);
+    for (CornController* c : cobs) l.cornReferences.emplace_back(c);
+    levels->push_back(std::move(l));
+  }
+
+  // Builds the level object (with a Vibrator when asked), then activates it:
+  // its creation hook loads the first cob. `configure` sets tuning first.
+  LevelController* start(bool withVibrator = false,
+                         const std::function<void(LevelController&)>& configure = {}) {
+    levelObject = scene.createObject("level");
+    levelObject->setActive(false);
+    if (withVibrator) levelObject->addComponent<QUOSK::Vibrator::Vibrator>();
+    level = levelObject->addComponent<LevelController>();
+    level->levels = levels;
+    level->character = character;
+    level->drill = drill;
+    level->heatingSpeed = 0.5f;
+    level->coolingSpeed = -0.25f;
+    level->heatThreshold = 0.5f;
+    level->vibrateTimings = {0, 40, 20};
+    if (configure) configure(*level);
+    Platform::CallPoints::validate(*level);
+    if (log) log->attach(*level);
+    levelObject->setActive(true);
+    return level;
+  }
+
+  // Records every level event from start() on.
+  std::unique_ptr<EventLog> log = std::make_unique<EventLog>();
+
+  CornController* corn() const { return level ? level->Corn() : nullptr; }
+
+  void step(int frames = 1) { driver.step(frames); }
+  bool runUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+    return driver.runUntil(done, maxFrames);
+  }
+  // One frame for onCornSpawned, Appear, and frames until the cob is in place.
+  bool appear() {
+    step();
+    CornController* c = corn();
+    if (!c) return false;
+    c->Appear();
+    return runUntil([c] { return c->IsReady(); });
+  }
+  // Play, and frames until the teeth engage.
+  bool play() {
+    CornController* c = corn();
+    if (!c) return false;
+    c->Play();
+    return runUntil([c] { return c->CurrentState() == CornController::State::Spin; });
+  }
+  bool teethOn() const { return teeth->enabled(); }
+
+  // "_Heat" as a tooth's renderer carries it, and whether it is drawn.
+  static float heatOf(const ToothController* t) { return t->renderer->effectiveFloat("_Heat"); }
+  static bool shown(const ToothController* t) { return t->renderer->enabled(); }
+
+ private:
+  void buildCharacter() {
+    characterObject = scene.createObject("character");
+    // Authored values go in before the creation hook runs.
+    characterObject->setActive(false);
+    auto controller = std::make_shared<Platform::AnimatorController>();
+    controller->addLayer("Base");
+    for (const char* s : {"Idle", "Eat", "Bite", "Win", "Fail"}) controller->addState(0, s, 1.0f);
+    controller->addLayer("Additive", Platform::AnimatorLayerBlending::Additive);
+    for (const char* s : {"Empty", "PreFail"}) controller->addState(1, s, 1.0f);
+    animator = characterObject->addComponent<Platform::Animator>(controller);
+    GameObject* mouth = scene.createObject("teeth", &characterObject->transform());
+    mouth->tag = kTeethTag;
+    teeth = mouth->addComponent<Platform::BoxCollider>();
+    teeth->setSize(Vector3(0.04f, 1.0f, 1.0f));
+    teeth->setTrigger(true);
+    teeth->setEnabled(false);
+    character = characterObject->addComponent<CharacterController>();
+    character->colliders = {teeth};
+    character->animator = animator;
+    character->preFailFadeDuration = 0.2f;
+    GameObject* effect = scene.createObject("hit effect", &characterObject->transform());
+    hitEffect = effect->addComponent<Platform::ParticleSystem>();
+    hitEffect->main.playOnAwake = false;
+    hitEffect->main.loop = false;
+    character->_hitEffect = {hitEffect};
+    for (int i = 0; i < 3; ++i) tintTeeth.push_back(tooth("tooth " + std::to_string(i)));
+    for (int i = 0; i < 16; ++i) looseTeeth.push_back(tooth("loose tooth " + std::to_string(i)));
+    for (ToothController* t : tintTeeth) character->teeth.emplace_back(t);
+    for (ToothController* t : looseTeeth) character->dynamicTeeth.emplace_back(t);
+    characterObject->setActive(true);
+  }
+
+  ToothController* tooth(const std::string& name) {
+    GameObject* o = scene.createObject(name, &characterObject->transform());
+    o->addComponent<Platform::MeshFilter>();
+    o->addComponent<Platform::MeshRenderer>();
+    auto* t = o->addComponent<ToothController>();
+    Platform::CallPoints::validate(*t);
+    return t;
+  }
+
+  void buildDrill() {
+    GameObject* o = scene.createObject("drill");
+    GameObject* b = scene.createObject("bit", &o->transform());
+    bit = &b->transform();
+    drill = o->addComponent<DrillController>();
+    drill->offset = Vector3(-1, 0, 0);
+    drill->bitAndChuck = bit;
+    drill->rotationAxis = Vector3(1, 0, 0);
+  }
+
+  GameObject* seedTemplate(char kind) {
+    auto found = seeds_.find(kind);
+    if (found != seeds_.end()) return found->second;
+    GameObject* o = scene.createTemplate(std::string("seed ") + kind);
+    SeedController* seed = nullptr;
+    if (kind == 'o') {
+      seed = o->addComponent<ObstacleController>();
+    } else if (kind == 'p') {
+      seed = o->addComponent<PeelSector>();
+    } else {
+      seed = o->addComponent<SeedController>();
+    }
+    seed->data = seedData;
+    o->addComponent<Platform::SphereCollider>()->setRadius(0.05f);
+    o->addComponent<Platform::MeshFilter>();
+    o->addComponent<Platform::MeshRenderer>();
+    if (seedClip) o->addComponent<Platform::AudioSource>(seedClip)->playOnAwake = false;
+    seeds_[kind] = o;
+    return o;
+  }
+
+  CornSlice* slice(char kind, int count) {
+    const std::string key = std::string(1, kind) + std::to_string(count);
+    auto found = slices_.find(key);
+    if (found != slices_.end()) return found->second;
+    GameObject* o = scene.createTemplate("slice " + key);
+    auto* s = o->addComponent<CornSlice>();
+    s->_sliceLength = kRingSpacing;
+    s->isObstacle = kind == 'o';
+    auto* ring = o->addComponent<SliceGenerator>();
+    ring->seedTemplate = kind == '.' ? nullptr : seedTemplate(kind);
+    ring->count = kind == '.' ? 0 : count;
+    ring->radius = 0.3f;
+    ring->rotationAxis = Vector3(1, 0, 0);
+    ring->originDirection = Vector3(0, 1, 0);
+    LayOutSeeds(*ring);
+    slices_[key] = s;
+    return s;
+  }
+
+  std::map<char, GameObject*> seeds_;
+  std::map<std::string, CornSlice*> slices_;
+};
+
+}  // namespace GameplayTest
