@@ -8,7 +8,8 @@
 // Text size: a label's font size is in canvas units; it is drawn at that size
 // times the element's scale on screen (the canvas scale factor and any
 // scale of the element), rounded to whole pixels. A font name containing
-// "Bold" selects the bold face.
+// "Bold" selects the bold face. Text is laid out in the screen bounds of the
+// label's rectangle: a rotated label's text stays upright.
 #pragma once
 
 #include <vector>
