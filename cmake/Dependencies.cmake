@@ -19,3 +19,12 @@ else()
   find_package(JNI COMPONENTS JVM)
   find_package(Java 17 COMPONENTS Development)
 endif()
+
+# The desktop backend: window and input, OpenGL ES 3.0 through EGL, text,
+# sound, and PNG screenshots. Only corn_desktop links these.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)

@@ -1,0 +1,173 @@
+#include "platform/desktop/DesktopHost.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+
+#include "platform/Log.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/desktop/Gl.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/device/Screen.hpp"
+#include "platform/input/Input.hpp"
+
+namespace Platform::Desktop {
+
+DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+  detach();
+  output_.reset();
+  audio_.close();
+  renderer_.reset();
+  window_.close();
+}
+
+bool DesktopHost::start() {
+  DesktopWindow::Settings settings;
+  settings.width = options_.width;
+  settings.height = options_.height;
+  settings.headless = options_.headless;
+  if (!window_.open(settings)) return false;
+  renderer_ = std::make_unique<DesktopRenderer>();
+  if (!renderer_->init(options_.contentDir)) return false;
+  audio_.open(options_.headless);
+  output_ = std::make_unique<OpenAlOutput>(audio_);
+  stats_.visible = options_.stats;
+  // A headless run reports an unknown device, so its output does not depend
+  // on the machine it runs on.
+  if (!options_.headless) Device::set(Device::fromOperatingSystem());
+  for (size_t i = 0; i < screenPresets().size(); ++i) {
+    if (screenPresets()[i].width == options_.width &&
+        screenPresets()[i].height == options_.height) {
+      preset_ = i;
+    }
+  }
+  return true;
+}
+
+void DesktopHost::attach(Scene& scene) {
+  detach();
+  scene_ = &scene;
+  input_ = std::make_unique<SdlInput>(scene.service<Input>());
+  physicsTimer_ = std::make_unique<PhysicsStepTimer>(scene);
+  scene.service<AudioSystem>().setOutput(output_.get());
+  SDL_StopTextInput();
+  updateScreenSize();
+}
+
+void DesktopHost::detach() {
+  if (!scene_) return;
+  if (auto* audio = scene_->findService<AudioSystem>()) audio->setOutput(nullptr);
+  physicsTimer_.reset();
+  input_.reset();
+  scene_ = nullptr;
+}
+
+void DesktopHost::updateScreenSize() {
+  if (!scene_) return;
+  int pw = window_.drawableWidth(), ph = window_.drawableHeight();
+  Screen::setSize(pw, ph);
+  input_->setViewport(window_.width(), window_.height(), pw, ph);
+}
+
+void DesktopHost::nextPreset() {
+  if (options_.headless) return;
+  preset_ = (preset_ + 1) % screenPresets().size();
+  const ScreenPreset& p = screenPresets()[preset_];
+  window_.resize(p.width, p.height);
+  Log::info(std::string("window: preset ") + p.name + " (" + std::to_string(p.width) + "x" +
+            std::to_string(p.height) + ")");
+}
+
+bool DesktopHost::pollEvents() {
+  bool quit = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      if (e.key.keysym.sym == SDLK_F3) {
+        stats_.visible = !stats_.visible;
+        continue;
+      }
+      if (e.key.keysym.sym == SDLK_F2) {
+        nextPreset();
+        continue;
+      }
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      updateScreenSize();
+    }
+    if (input_ && input_->handle(e)) quit = true;
+  }
+  // Text events only while a text field wants them, as a phone shows its
+  // keyboard only then.
+  if (scene_) {
+    bool wanted = scene_->service<Input>().textInputWanted();
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+      if (wanted) {
+        SDL_StartTextInput();
+      } else {
+        SDL_StopTextInput();
+      }
+    }
+  }
+  return !quit;
+}
+
+bool DesktopHost::frame(float dt) {
+  if (!scene_) return false;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point begin = Clock::now();
+  bool running = pollEvents();
+  if (!running) return false;
+  scene_->tick(dt);
+  lastDrawCalls_ = renderer_->render(*scene_, window_.drawableWidth(), window_.drawableHeight(),
+                                     &stats_, window_.pixelScale());
+  stats_.record(std::chrono::duration<double>(Clock::now() - begin).count(), lastDrawCalls_,
+                physicsTimer_->take());
+  return true;
+}
+
+Bitmap DesktopHost::capture() const {
+  return renderer_->capture(window_.drawableWidth(), window_.drawableHeight());
+}
+
+int DesktopHost::run(Scene& scene) {
+  using Clock = std::chrono::steady_clock;
+  attach(scene);
+  int frames = 0;
+  bool drawn = false;
+  Clock::time_point last = Clock::now();
+  float dt = options_.fixedDt > 0 ? options_.fixedDt : 1.0f / 60.0f;
+  while (options_.frames == 0 || frames < options_.frames) {
+    if (!frame(dt)) break;
+    drawn = true;
+    ++frames;
+    bool last_frame = options_.frames > 0 && frames == options_.frames;
+    if (!last_frame) window_.swap();
+    if (options_.fixedDt <= 0) {
+      Clock::time_point now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+  }
+  int code = 0;
+  if (!options_.screenshot.empty()) {
+    // Closed by the user: the last frame was already shown, so draw the
+    // scene once more as it stands.
+    if (!drawn || options_.frames == 0 || frames < options_.frames) {
+      renderer_->render(scene, window_.drawableWidth(), window_.drawableHeight(), &stats_,
+                        window_.pixelScale());
+    }
+    if (writePng(options_.screenshot, capture())) {
+      Log::info("screenshot: " + options_.screenshot + " written after frame " +
+                std::to_string(frames));
+    } else {
+      code = 1;
+    }
+  }
+  detach();
+  return code;
+}
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,77 @@
+// Runs a scene on the desktop: the window (or the offscreen surface when
+// headless), the renderer, the sound device, and the frame loop
+//   poll SDL events -> feed the input service -> scene.tick(dt) -> render -> swap
+// where dt is the measured frame time, or the fixed one of --fixed-dt. It
+// keeps the screen size the runtime reports equal to the drawn pixels, routes
+// the scene's audio to OpenAL, and shows the frame-stats overlay on F3.
+// F2 steps the window through the phone screen presets; closing the window
+// or Escape ends the run, as does the frame count of --frames. The
+// screenshot of --screenshot is the last frame drawn.
+//
+// The host owns no game code: main() builds the scene and hands it over.
+#pragma once
+
+#include <memory>
+
+#include "platform/Scene.hpp"
+#include "platform/desktop/AudioDevice.hpp"
+#include "platform/desktop/CommandLine.hpp"
+#include "platform/desktop/DesktopRenderer.hpp"
+#include "platform/desktop/DesktopWindow.hpp"
+#include "platform/desktop/FrameStats.hpp"
+#include "platform/desktop/OpenAlOutput.hpp"
+#include "platform/desktop/SdlInput.hpp"
+
+namespace Platform::Desktop {
+
+class DesktopHost {
+ public:
+  explicit DesktopHost(DesktopOptions options);
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Opens the window, the renderer and the sound device (which may stay
+  // silent); false, with the reason logged, when there is nothing to draw on.
+  bool start();
+
+  // Runs `scene` until the window closes or the frame count is reached, then
+  // writes the screenshot if one was asked for. Returns the exit code: 0, or
+  // 1 when the screenshot could not be written.
+  int run(Scene& scene);
+
+  // The pieces of a run, for tests that drive frames themselves: attach the
+  // scene once, then frame() as often as wanted, then detach.
+  void attach(Scene& scene);
+  // One frame of `dt` seconds; false once the window asked to quit.
+  bool frame(float dt);
+  void detach();
+  // The frame last drawn.
+  Bitmap capture() const;
+
+  const DesktopOptions& options() const { return options_; }
+  DesktopWindow& window() { return window_; }
+  DesktopRenderer& renderer() { return *renderer_; }
+  AudioDevice& audio() { return audio_; }
+  FrameStats& stats() { return stats_; }
+  int lastDrawCalls() const { return lastDrawCalls_; }
+
+ private:
+  bool pollEvents();
+  void updateScreenSize();
+  void nextPreset();
+
+  DesktopOptions options_;
+  DesktopWindow window_;
+  std::unique_ptr<DesktopRenderer> renderer_;
+  AudioDevice audio_;
+  std::unique_ptr<OpenAlOutput> output_;
+  FrameStats stats_;
+  Scene* scene_ = nullptr;
+  std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<PhysicsStepTimer> physicsTimer_;
+  int lastDrawCalls_ = 0;
+  size_t preset_ = 0;
+};
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,71 @@
+#include "platform/desktop/WavLoader.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "platform/Log.hpp"
+
+namespace Platform::Desktop {
+
+namespace {
+
+std::optional<PcmSound> decode(SDL_RWops* rw, const std::string& name) {
+  if (!rw) {
+    Log::error("audio: cannot open " + name + ": " + SDL_GetError());
+    return std::nullopt;
+  }
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    Log::error("audio: " + name + " is not a readable WAV file: " + SDL_GetError());
+    return std::nullopt;
+  }
+  if (spec.channels < 1 || spec.channels > 2) {
+    Log::error("audio: " + name + " has " + std::to_string(spec.channels) +
+               " channels; only mono and stereo are played");
+    SDL_FreeWAV(buffer);
+    return std::nullopt;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
+                        spec.freq) < 0) {
+    Log::error("audio: " + name +
+               " has a sample format that cannot be converted: " + SDL_GetError());
+    SDL_FreeWAV(buffer);
+    return std::nullopt;
+  }
+  std::vector<Uint8> work(static_cast<size_t>(length) *
+                          static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+  std::memcpy(work.data(), buffer, length);
+  SDL_FreeWAV(buffer);
+  size_t bytes = length;
+  if (cvt.needed) {
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      Log::error("audio: " + name + " cannot be converted: " + SDL_GetError());
+      return std::nullopt;
+    }
+    bytes = static_cast<size_t>(cvt.len_cvt);
+  }
+  PcmSound sound;
+  sound.channels = spec.channels;
+  sound.frequency = spec.freq;
+  sound.samples.resize(bytes / sizeof(int16_t));
+  std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(int16_t));
+  return sound;
+}
+
+}  // namespace
+
+std::optional<PcmSound> loadWav(const std::string& path) {
+  return decode(SDL_RWFromFile(path.c_str(), "rb"), path);
+}
+
+std::optional<PcmSound> loadWavFromMemory(const void* data, size_t size, const std::string& name) {
+  return decode(SDL_RWFromConstMem(data, static_cast<int>(size)), name);
+}
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,53 @@
+// The desktop host's frame loop, headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Component.hpp"
+#include "platform/Scene.hpp"
+#include "platform/desktop/DesktopHost.hpp"
+#include "platform/desktop/PngWriter.hpp"
+#include "platform/device/Screen.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace {
+
+using namespace Platform;
+using namespace Platform::Desktop;
+
+TEST(DesktopHost, RunsTheFrameCountWithTheFixedStepAndWritesTheLastFrame) {
+  DesktopOptions options;
+  options.headless = true;
+  options.frames = 10;
+  options.fixedDt = 0.05f;
+  options.width = 200;
+  options.height = 320;
+  options.screenshot = (std::filesystem::temp_directory_path() /
+                        ("corn-host-" + std::to_string(::getpid()) + ".png"))
+                           .string();
+  DesktopHost host(options);
+  ASSERT_TRUE(host.start());
+  Scene scene;
+  auto* camera = scene.createObject("Camera")->addComponent<Camera>();
+  camera->backgroundColor = {0, 1, 0, 1};
+
+  EXPECT_EQ(host.run(scene), 0);
+  EXPECT_EQ(scene.time().frameCount, 10u);
+  EXPECT_NEAR(scene.time().time, 0.5, 1e-4);
+  // The runtime's screen is the drawn surface.
+  EXPECT_EQ(Screen::width(), 200);
+  EXPECT_EQ(Screen::height(), 320);
+
+  Bitmap shot;
+  ASSERT_TRUE(readPng(options.screenshot, shot));
+  EXPECT_EQ(shot.width, 200);
+  EXPECT_EQ(shot.height, 320);
+  const uint8_t* p = shot.at(100, 160);
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(p[1], 255);
+  std::filesystem::remove(options.screenshot);
+  Screen::resetSize();
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The texture atlas's packing and PNG files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Log.hpp"
+#include "platform/desktop/PngWriter.hpp"
+#include "platform/desktop/TextureAtlas.hpp"
+
+namespace {
+
+using namespace Platform;
+using namespace Platform::Desktop;
+
+TEST(TextureAtlas, GrowsWithoutMovingWhatItHolds) {
+  TextureAtlas atlas;
+  std::vector<uint8_t> red(40 * 40 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  AtlasRect first = atlas.insert(40, 40, red.data(), 40 * 4);
+  ASSERT_TRUE(first.valid());
+  int startHeight = atlas.height();
+  std::vector<uint8_t> coverage(90 * 90, 200);
+  AtlasRect last;
+  for (int i = 0; i < 60; ++i) {
+    last = atlas.insertCoverage(90, 90, coverage.data(), 90);
+    ASSERT_TRUE(last.valid()) << i;
+  }
+  EXPECT_GT(atlas.height(), startHeight);
+  EXPECT_EQ(atlas.pixel(first.x + 39, first.y + 39)[0], 255);
+  EXPECT_EQ(atlas.pixel(last.x, last.y)[3], 200);
+  EXPECT_EQ(atlas.pixel(last.x, last.y)[0], 255);
+  // Coordinates are read against the current height.
+  EXPECT_FLOAT_EQ(atlas.uv(0, static_cast<float>(atlas.height())).y, 1.0f);
+
+  Log::Capture log;
+  EXPECT_FALSE(atlas.insert(TextureAtlas::width + 1, 4, red.data(), 0).valid());
+  std::vector<uint8_t> tall(static_cast<size_t>(TextureAtlas::maxHeight) * 4 * 4);
+  EXPECT_FALSE(atlas.insert(4, TextureAtlas::maxHeight, tall.data(), 16).valid());
+  EXPECT_FALSE(atlas.insert(4, TextureAtlas::maxHeight, tall.data(), 16).valid());
+  EXPECT_EQ(log.countContaining("texture atlas is full"), 1u);
+}
+
+TEST(Png, WritesAndReadsBackTheSamePixels) {
+  Bitmap image;
+  image.width = 5;
+  image.height = 3;
+  for (int i = 0; i < 15; ++i) {
+    image.pixels.insert(image.pixels.end(),
+                        {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i),
+                         static_cast<uint8_t>(i % 2 * 255), 255});
+  }
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("corn-png-" + std::to_string(::getpid()) + ".png"))
+          .string();
+  ASSERT_TRUE(writePng(path, image));
+  Bitmap back;
+  ASSERT_TRUE(readPng(path, back));
+  EXPECT_EQ(back.width, 5);
+  EXPECT_EQ(back.height, 3);
+  EXPECT_EQ(back.pixels, image.pixels);
+  std::filesystem::remove(path);
+
+  Log::Capture log;
+  EXPECT_FALSE(writePng("/nonexistent-folder/shot.png", image));
+  EXPECT_EQ(log.countContaining("/nonexistent-folder/shot.png"), 1u);
+  EXPECT_FALSE(readPng("/nonexistent-folder/shot.png", back));
+  EXPECT_EQ(log.countContaining("/nonexistent-folder/shot.png"), 2u);
+}
+
+}  // namespace
