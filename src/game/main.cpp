@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     Preferences::open(resolveDataFolder(argc, argv));
   }
 
+  std::printf("corn: the game is not yet playable; showing the runtime demo.\n");
   Desktop::DesktopHost host(options);
   if (!host.start()) return 1;
   int code = 0;

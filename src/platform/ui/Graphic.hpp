@@ -4,8 +4,9 @@
 //
 // Drawing: the renderer walks the visible canvases (CanvasSystem) and, for
 // every drawn graphic, takes mesh() (own space), maps it with the element's
-// RectTransform::localToScreenMatrix and multiplies every vertex colour by
-// drawColor(), which carries the tint and the alpha of the UI groups above.
+// RectTransform::localToScreenMatrix and multiplies every vertex colour by the
+// tint and the alpha of the UI groups above (the vertices already carry the
+// graphic's own colour) — or simply calls appendScreenMesh, which does both.
 //
 // Pointer events: a graphic with raycastTarget set takes the pointer over its
 // rectangle while it is enabled, on an active object, under a visible canvas,
@@ -87,7 +88,7 @@ class Graphic : public Component {
   // Fills `vh` from scratch, regardless of the rebuild requests.
   void populateMesh(VertexHelper& vh);
   // Appends mesh() mapped to screen pixels, each vertex colour multiplied by
-  // drawColor(), indices offset to the vertices already there: a renderer
+  // the tint and the groups' alpha, indices offset to the vertices already there: a renderer
   // batches a canvas's graphics into one buffer this way.
   void appendScreenMesh(std::vector<UIVertex>& vertices, std::vector<uint32_t>& indices);
 
