@@ -15,22 +15,22 @@ std::optional<PcmSound> decode(SDL_RWops* rw, const std::string& name) {
     Log::error("audio: cannot open " + name + ": " + SDL_GetError());
     return std::nullopt;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
     Log::error("audio: " + name + " is not a readable WAV file: " + SDL_GetError());
     return std::nullopt;
   }
-  if (spec.channels < 1 || spec.channels > 2) {
-    Log::error("audio: " + name + " has " + std::to_string(spec.channels) +
+  if (format.channels < 1 || format.channels > 2) {
+    Log::error("audio: " + name + " has " + std::to_string(format.channels) +
                " channels; only mono and stereo are played");
     SDL_FreeWAV(buffer);
     return std::nullopt;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                        spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                        format.channels, format.freq) < 0) {
     Log::error("audio: " + name +
                " has a sample format that cannot be converted: " + SDL_GetError());
     SDL_FreeWAV(buffer);
@@ -51,8 +51,8 @@ std::optional<PcmSound> decode(SDL_RWops* rw, const std::string& name) {
     bytes = static_cast<size_t>(cvt.len_cvt);
   }
   PcmSound sound;
-  sound.channels = spec.channels;
-  sound.frequency = spec.freq;
+  sound.channels = format.channels;
+  sound.frequency = format.freq;
   sound.samples.resize(bytes / sizeof(int16_t));
   std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(int16_t));
   return sound;
