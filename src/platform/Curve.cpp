@@ -31,7 +31,9 @@ void AnimationCurve::addKey(Keyframe k) {
 
 float AnimationCurve::evaluate(float t) const {
   if (keys_.empty()) return 0.0f;
-  if (t <= keys_.front().time) return keys_.front().value;
+  // Written as "not after the first key" so that a NaN time reads the first
+  // key instead of running the search below off the end of the keys.
+  if (!(t > keys_.front().time)) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
   auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
                                [](float v, const Keyframe& key) { return v < key.time; });

@@ -17,7 +17,8 @@ struct Keyframe {
 };
 
 // A float curve through its keys, cubic Hermite between neighbouring keys and
-// clamped to the first and last key's values outside them. No keys reads 0.
+// clamped to the first and last key's values outside them. No keys reads 0;
+// a NaN time reads the first key.
 class AnimationCurve {
  public:
   AnimationCurve() = default;

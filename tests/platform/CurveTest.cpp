@@ -24,6 +24,9 @@ TEST(AnimationCurve, HermiteBetweenKeysClampedOutside) {
   EXPECT_FLOAT_EQ(step.evaluate(1), 3);
 
   EXPECT_FLOAT_EQ(AnimationCurve().evaluate(0.5f), 0);
+
+  // A NaN time (a 0/0 progress) reads the first key rather than past the keys.
+  EXPECT_FLOAT_EQ(linear.evaluate(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(Gradient, BlendAndFixedModes) {
