@@ -153,9 +153,15 @@ void ParticleSystem::emitOne(const EmitParams* params, float playback) {
 
 void ParticleSystem::emitFromSpan(float from, float to) {
   if (!emission.enabled) return;
-  rateAccumulator_ += std::max(emission.rateOverTime, 0.0f) * (to - from);
-  int n = static_cast<int>(rateAccumulator_);
-  rateAccumulator_ -= static_cast<float>(n);
+  // A NaN rate would stick in the accumulator and stop emission for good.
+  float rate = std::isfinite(emission.rateOverTime) ? std::max(emission.rateOverTime, 0.0f) : 0.0f;
+  rateAccumulator_ += rate * (to - from);
+  float whole = std::floor(rateAccumulator_);
+  rateAccumulator_ -= whole;
+  // Particles past the capacity would be dropped anyway; capping the count
+  // first also keeps a huge rate inside int range.
+  int room = capacity() - static_cast<int>(particles_.size());
+  int n = static_cast<int>(std::min(whole, static_cast<float>(std::max(room, 0))));
   for (int i = 0; i < n; ++i) emitOne(nullptr, from);
   for (const Burst& b : emission.bursts) {
     if (b.time >= from && b.time < to) {

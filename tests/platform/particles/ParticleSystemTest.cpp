@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "platform/HeadlessDriver.hpp"
@@ -201,6 +202,25 @@ TEST_F(ParticleSystemTest, CapacityBoundsTheLiveParticles) {
   ps->emit(1);
   EXPECT_EQ(log.countContaining("maxParticles"), 1u);
   EXPECT_EQ(ps->particleCount(), 7);
+}
+
+TEST_F(ParticleSystemTest, ExtremeRatesFillToCapacityAndDoNotStallEmission) {
+  ParticleSystem* ps = makeSystem();
+  ps->main.maxParticles = 10;
+  ps->main.loop = true;
+  ps->main.startLifetime = 100.0f;
+  ps->emission.rateOverTime = 1e12f;  // far beyond what an int holds per frame
+  ps->play();
+  driver.step(1);
+  EXPECT_EQ(ps->particleCount(), 10);
+
+  ps->clear();
+  ps->emission.rateOverTime = std::numeric_limits<float>::quiet_NaN();
+  driver.step(1);
+  EXPECT_EQ(ps->particleCount(), 0);
+  ps->emission.rateOverTime = 8;  // two a frame once the rate is sane again
+  driver.step(1);
+  EXPECT_EQ(ps->particleCount(), 2);
 }
 
 TEST_F(ParticleSystemTest, OnlyAnEnabledSystemOnAnActiveObjectRuns) {
