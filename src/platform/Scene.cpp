@@ -165,11 +165,29 @@ void Scene::addSystem(SceneSystem& system, int order) {
   removeSystem(system);
   auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const SystemEntry& e) { return o < e.order; });
+  // Joining before the running system: it moves one on, and the new one waits
+  // for the next phase; joining after it runs in this one, by its order.
+  if (systemWalk_ >= 0 && at - systems_.begin() <= systemWalk_) ++systemWalk_;
   systems_.insert(at, {&system, order});
 }
 
 void Scene::removeSystem(SceneSystem& system) {
-  std::erase_if(systems_, [&](const SystemEntry& e) { return e.system == &system; });
+  auto it = std::find_if(systems_.begin(), systems_.end(),
+                         [&](const SystemEntry& e) { return e.system == &system; });
+  if (it == systems_.end()) return;
+  // Leaving at or before the running system: the walk steps back so that the
+  // system after it is not skipped.
+  if (systemWalk_ >= 0 && it - systems_.begin() <= systemWalk_) --systemWalk_;
+  systems_.erase(it);
+}
+
+template <class F>
+void Scene::forEachSystem(F phase) {
+  std::ptrdiff_t outer = systemWalk_;
+  for (systemWalk_ = 0; systemWalk_ < static_cast<std::ptrdiff_t>(systems_.size()); ++systemWalk_) {
+    phase(*systems_[static_cast<size_t>(systemWalk_)].system);
+  }
+  systemWalk_ = outer;
 }
 
 void Scene::reserveComponents(size_t n) {
@@ -229,14 +247,14 @@ void Scene::tick(float frameTime) {
   }
   if (accumulator_ < 0) accumulator_ = 0;
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->inputPhase();
+  forEachSystem([](SceneSystem& s) { s.inputPhase(); });
   runStartHooks();
   runUpdates();
   routines_.resumeFrame();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->latePhase(time_.deltaTime);
+  forEachSystem([this](SceneSystem& s) { s.latePhase(time_.deltaTime); });
   processDestructions();
   compactTicks();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->frameEnd();
+  forEachSystem([](SceneSystem& s) { s.frameEnd(); });
 }
 
 void Scene::runPhysicsTick() {
@@ -250,9 +268,7 @@ void Scene::runPhysicsTick() {
     Component* c = ticks_[i];
     if (c && c->delivered_) c->fixedUpdate();
   }
-  for (size_t i = 0; i < systems_.size(); ++i) {
-    systems_[i].system->physicsStep(time_.fixedDeltaTime);
-  }
+  forEachSystem([this](SceneSystem& s) { s.physicsStep(time_.fixedDeltaTime); });
   routines_.resumePhysics();
   time_.inPhysicsTick = false;
   time_.deltaTime = frameDelta;

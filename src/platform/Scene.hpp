@@ -7,6 +7,7 @@
 // class-wide lookups such as singletons use Scene::current().
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,12 @@ class Scene {
   void compactTicks();
   std::unique_ptr<GameObject> detach(GameObject& object);
 
+  // Runs `phase` on every system in order. A system made or removed by a
+  // phase hook (a service used for the first time in a pointer handler) moves
+  // the walk with it, so no system runs twice or is skipped in one phase.
+  template <class F>
+  void forEachSystem(F phase);
+
   void addTick(Component& c);
   void removeTick(Component& c);
   void queueStart(Component& c);
@@ -143,6 +150,7 @@ class Scene {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingDestroy> destroying_;
   std::vector<SystemEntry> systems_;
+  std::ptrdiff_t systemWalk_ = -1;  // index of the system whose phase runs; -1 outside
   std::vector<std::type_index> serviceOrder_;
   std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
   bool shuttingDown_ = false;

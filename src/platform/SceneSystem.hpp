@@ -1,6 +1,8 @@
 // A runtime service that takes part in the frame loop (physics world, input,
 // tween library, renderer). The scene calls the phase hooks in the order of
-// Component.hpp; within a phase, systems run by ascending `order`.
+// Component.hpp; within a phase, systems run by ascending `order`. One added
+// during a phase joins it only when its order comes after the running system;
+// one removed during a phase leaves the others' turns as they were.
 #pragma once
 
 namespace Platform {

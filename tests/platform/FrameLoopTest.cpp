@@ -62,6 +62,55 @@ TEST(FrameLoop, ComponentEnabledDuringUpdateStartsNextFrame) {
             (Journal{"later.awake", "later.enable", "later.fixed", "later.start", "later.update"}));
 }
 
+// Services whose phase hooks change the scene's list of systems, as a pointer
+// handler does when it uses a service for the first time.
+struct EarlyService : SceneService, SceneSystem {
+  explicit EarlyService(Scene& s) { s.addSystem(*this, 50); }
+  int inputs = 0;
+  void inputPhase() override { ++inputs; }
+};
+
+struct MutatingService : SceneService, SceneSystem {
+  explicit MutatingService(Scene& s) : scene(s) { s.addSystem(*this, 110); }
+  Scene& scene;
+  int inputs = 0;
+  bool leave = false;
+  void inputPhase() override {
+    ++inputs;
+    scene.service<EarlyService>();
+  }
+  void latePhase(float) override {
+    if (leave) scene.removeSystem(*this);
+  }
+};
+
+struct LaterService : SceneService, SceneSystem {
+  explicit LaterService(Scene& s) { s.addSystem(*this, 120); }
+  int lates = 0;
+  void latePhase(float) override { ++lates; }
+};
+
+TEST(FrameLoop, SystemsMadeOrRemovedInAPhaseNeitherRepeatNorSkipOthers) {
+  Scene scene;
+  auto& mutating = scene.service<MutatingService>();
+  auto& later = scene.service<LaterService>();
+  scene.tick(0.01f);
+  EXPECT_EQ(mutating.inputs, 1);  // the system made before it did not push it back into the walk
+  EXPECT_EQ(scene.service<EarlyService>().inputs, 0);
+  EXPECT_EQ(later.lates, 1);
+
+  scene.tick(0.01f);
+  EXPECT_EQ(mutating.inputs, 2);
+  EXPECT_EQ(scene.service<EarlyService>().inputs, 1);
+
+  mutating.leave = true;
+  scene.tick(0.01f);
+  EXPECT_EQ(later.lates, 3);  // the one after the leaving system still ran
+  scene.tick(0.01f);
+  EXPECT_EQ(mutating.inputs, 3);
+  EXPECT_EQ(later.lates, 4);
+}
+
 TEST(Random, SeededSequenceRepeatsAndStaysInRange) {
   Random::seed(42);
   float first[5];
