@@ -97,7 +97,11 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 void RoutineScheduler::stopAll(Component& owner) {
   if (owner.routineCount_ == 0) return;
   ++walking_;  // finish() must not compact order_ under this loop
-  for (uint32_t i : order_) {
+  // By index and up to the count at the start: destroying a frame runs its
+  // locals' destructors, which may start a routine and grow order_.
+  const size_t n = order_.size();
+  for (size_t k = 0; k < n; ++k) {
+    uint32_t i = order_[k];
     Slot& s = slots_[i];
     if (!s.handle || s.owner != &owner || s.stopRequested) continue;
     if (s.running) {
@@ -120,15 +124,18 @@ void RoutineScheduler::step(uint32_t i) {
 }
 
 void RoutineScheduler::finish(uint32_t i) {
+  // The slot is released before the frame is destroyed: the frame's locals'
+  // destructors may start routines, which can grow slots_ under a reference.
+  Routine::Handle h = slots_[i].handle;
   Slot& s = slots_[i];
-  s.handle.destroy();
-  s.handle = {};
   --s.owner->routineCount_;
+  s.handle = {};
   s.owner = nullptr;
   s.stopRequested = false;
   ++s.generation;
   --live_;
   dead_.push_back(i);
+  h.destroy();
   if (walking_ == 0) compact();
 }
 

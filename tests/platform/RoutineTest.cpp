@@ -112,4 +112,32 @@ TEST(Routine, DestroyingTheComponentEndsRoutinesAtFrameEnd) {
   EXPECT_EQ(scene.routines().count(), 0u);
 }
 
+// Stopping a routine destroys its frame, whose locals' destructors may start
+// routines and grow the scheduler's storage (the sanitizer tree sees a stale
+// reference here).
+TEST(Routine, LocalsThatStartRoutinesAsTheirFrameIsDestroyedAreSafe) {
+  Scene scene;
+  struct Spawner : Component {
+    Steps* other = nullptr;
+    Routine holdThenSpawn() {
+      struct OnExit {
+        Steps* steps;
+        ~OnExit() {
+          for (int i = 0; i < 64; ++i) steps->startRoutine(steps->framesThenSeconds());
+        }
+      } guard{other};
+      for (;;) co_await NextFrame{};
+    }
+  };
+  auto* steps = scene.createObject("s")->addComponent<Steps>();
+  auto* spawner = scene.createObject("p")->addComponent<Spawner>();
+  spawner->other = steps;
+  RoutineHandle h = spawner->startRoutine(spawner->holdThenSpawn());
+  spawner->setEnabled(false);
+  EXPECT_FALSE(h.running());
+  EXPECT_EQ(scene.routines().count(), 64u);
+  scene.tick(0.02f);
+  EXPECT_EQ(steps->log.size(), 128u);  // each: its first step, then the next-frame step
+}
+
 }  // namespace
