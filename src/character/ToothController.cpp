@@ -23,7 +23,10 @@ void ToothController::Enable(Platform::MaterialPropertyBlock& propertyBlock, boo
 
 bool ToothController::writeHeat(Platform::MaterialPropertyBlock& propertyBlock, float heat) {
   if (!renderer) {
-    Platform::Log::error("ToothController on " + gameObject().name + " has no renderer");
+    if (!reportedNoRenderer_) {
+      Platform::Log::error("ToothController on " + gameObject().name + " has no renderer");
+    }
+    reportedNoRenderer_ = true;
     return false;
   }
   // A renderer that already carries overrides is the truth for its other

@@ -28,8 +28,11 @@ class ToothController : public Platform::Component {
   void onValidate() override;
 
  private:
-  // False (with an error line) when the tooth has no renderer to write to.
+  // False when the tooth has no renderer to write to. The error line goes out
+  // once per tooth: the hit tint writes every frame, and one line says it all.
   bool writeHeat(Platform::MaterialPropertyBlock& propertyBlock, float heat);
+
+  bool reportedNoRenderer_ = false;
 };
 
 }  // namespace Corn::LevelSystem

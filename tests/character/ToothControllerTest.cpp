@@ -60,15 +60,16 @@ TEST(ToothController, KeepsOtherOverridesTheRendererAlreadyCarries) {
   EXPECT_FALSE(t->renderer->propertyOverrides().has("_Stale"));
 }
 
-TEST(ToothController, WithoutRendererLogsAndWritesNothing) {
+// The hit tint writes every frame: a missing renderer is one line, not one a frame.
+TEST(ToothController, WithoutRendererLogsOnceAndWritesNothing) {
   Scene scene;
   auto* t = scene.createObject("bare")->addComponent<ToothController>();
   CallPoints::validate(*t);
   MaterialPropertyBlock block;
   Log::Capture log;
-  t->ApplyColor(block, 1.0f);
+  for (int frame = 0; frame < 5; ++frame) t->ApplyColor(block, 0.2f * frame);
   t->Enable(block, false);
-  EXPECT_EQ(log.count(LogLevel::Error, "ToothController on bare has no renderer"), 2u);
+  EXPECT_EQ(log.count(LogLevel::Error, "ToothController on bare has no renderer"), 1u);
   EXPECT_TRUE(block.isEmpty());
 }
 
