@@ -217,34 +217,29 @@ Tween TweenAppendSequence::makeTween(Animations& entry) {
   Tweens& lib = tweens();
   Tween t;
   const Vector3& to = entry.changeVector;
+  // Scale and rotation read the same for both kinds of target; only the move
+  // differs (local position, or anchored position on the interface).
+  auto build = [&](auto& target, auto&& move) {
+    switch (entry.animType) {
+      case AnimTypes::scale:
+        return lib.localScale(target, to, entry.duration);
+      case AnimTypes::movement:
+        return move(target);
+      default:
+        return lib.localRotation(target, to, entry.duration);
+    }
+  };
   if (_isTransform) {
     Transform* target = _transform.get();
     if (!target) return t;
-    switch (entry.animType) {
-      case AnimTypes::scale:
-        t = lib.localScale(*target, to, entry.duration);
-        break;
-      case AnimTypes::movement:
-        t = lib.localPosition(*target, to, entry.duration, false);
-        break;
-      default:
-        t = lib.localRotation(*target, to, entry.duration);
-        break;
-    }
+    t = build(*target,
+              [&](Transform& x) { return lib.localPosition(x, to, entry.duration, false); });
   } else {
     RectTransform* target = _rectTransform.get();
     if (!target) return t;
-    switch (entry.animType) {
-      case AnimTypes::scale:
-        t = lib.localScale(*target, to, entry.duration);
-        break;
-      case AnimTypes::movement:
-        t = lib.anchoredPosition(*target, Vector2(to), entry.duration, false);
-        break;
-      default:
-        t = lib.localRotation(*target, to, entry.duration);
-        break;
-    }
+    t = build(*target, [&](RectTransform& x) {
+      return lib.anchoredPosition(x, Vector2(to), entry.duration, false);
+    });
   }
   t.setEase(entry.Ease).setDelay(entry.delay).setLoops(entry.loopsAmoungt, entry.loopType);
   // After the tween is made: this build goes to the old end, the next one further.

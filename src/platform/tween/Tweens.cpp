@@ -184,16 +184,20 @@ class Tweens::Busy {
 
 // ---------------------------------------------------------------- handles
 
-Tween::Tween(Tweens& lib, uint32_t slot, uint32_t generation)
+namespace detail {
+
+TweenHandle::TweenHandle(Tweens& lib, uint32_t slot, uint32_t generation)
     : lib_(&lib),
       libSlot_(lib.slot()),
       libGeneration_(lib.generation()),
       slot_(slot),
       generation_(generation) {}
 
-Tweens* Tween::lib() const {
+Tweens* TweenHandle::lib() const {
   return lib_ && Object::alive(libSlot_, libGeneration_) ? lib_ : nullptr;
 }
+
+}  // namespace detail
 
 bool Tween::active() const {
   Tweens* l = lib();
@@ -266,17 +270,6 @@ void Tween::complete() {
 void Tween::kill() {
   Tweens* l = lib();
   if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) l->killCore(*c);
-}
-
-Sequence::Sequence(Tweens& lib, uint32_t slot, uint32_t generation)
-    : lib_(&lib),
-      libSlot_(lib.slot()),
-      libGeneration_(lib.generation()),
-      slot_(slot),
-      generation_(generation) {}
-
-Tweens* Sequence::lib() const {
-  return lib_ && Object::alive(libSlot_, libGeneration_) ? lib_ : nullptr;
 }
 
 bool Sequence::active() const {

@@ -98,9 +98,27 @@ struct TweenProperty {
   void (*set)(Object& target, const Vector4& value);
 };
 
+namespace detail {
+// What a tween or sequence handle holds: the library, checked for life before
+// use, and the slot with its generation inside it.
+class TweenHandle {
+ protected:
+  TweenHandle() = default;
+  TweenHandle(Tweens& lib, uint32_t slot, uint32_t generation);
+  // The library, or null once it is gone.
+  Tweens* lib() const;
+
+  Tweens* lib_ = nullptr;
+  uint32_t libSlot_ = 0;
+  uint32_t libGeneration_ = 0;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+};
+}  // namespace detail
+
 // Handle to one tween. Default-constructed or stale handles read inactive and
 // ignore every call.
-class Tween {
+class Tween : public detail::TweenHandle {
  public:
   Tween() = default;
 
@@ -125,18 +143,11 @@ class Tween {
  private:
   friend class Tweens;
   friend class Sequence;
-  Tween(Tweens& lib, uint32_t slot, uint32_t generation);
-  Tweens* lib() const;
-
-  Tweens* lib_ = nullptr;
-  uint32_t libSlot_ = 0;
-  uint32_t libGeneration_ = 0;
-  uint32_t slot_ = 0;
-  uint32_t generation_ = 0;
+  Tween(Tweens& lib, uint32_t slot, uint32_t generation) : TweenHandle(lib, slot, generation) {}
 };
 
 // Handle to one sequence; see the join rule above.
-class Sequence {
+class Sequence : public detail::TweenHandle {
  public:
   Sequence() = default;
 
@@ -158,14 +169,7 @@ class Sequence {
 
  private:
   friend class Tweens;
-  Sequence(Tweens& lib, uint32_t slot, uint32_t generation);
-  Tweens* lib() const;
-
-  Tweens* lib_ = nullptr;
-  uint32_t libSlot_ = 0;
-  uint32_t libGeneration_ = 0;
-  uint32_t slot_ = 0;
-  uint32_t generation_ = 0;
+  Sequence(Tweens& lib, uint32_t slot, uint32_t generation) : TweenHandle(lib, slot, generation) {}
 };
 
 class Tweens final : public SceneService, public SceneSystem, public Object {
