@@ -12,7 +12,17 @@
 //  - a subscriber that is a runtime Object and has been destroyed is skipped;
 //  - a raise allocates nothing: the list is copied when it changes, never when
 //    it is raised;
-//  - copying an owner does not copy its subscribers: a copied event starts empty.
+//  - copying an owner does not copy its subscribers: a copied event starts empty;
+//  - subscribing the same (object, member) twice makes two subscriptions: the
+//    handler runs twice per raise, and each unsubscribe(obj, member) removes
+//    one of them, the earliest first.
+//
+// A component that subscribes in its creation hook keeps the Connection that
+// connect() returns (in a Connections list) instead of mirroring the list with
+// unsubscribe calls in its destroy hook: the subscription ends when the
+// connection is reset or destroyed with its component, and a copied connection
+// is empty, so a copy made from a template subscribes to nothing. Raise order
+// and snapshot rules are the same for both ways of subscribing.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +36,76 @@
 #include "platform/Object.hpp"
 
 namespace Platform {
+
+// A subscription owned by its subscriber. It unsubscribes when reset, moved
+// over or destroyed; if the event went first, it does nothing.
+class Connection {
+ public:
+  Connection() = default;
+  // A copy of a component subscribes to nothing by itself.
+  Connection(const Connection&) {}
+  Connection& operator=(const Connection&) = delete;
+  Connection(Connection&& other) noexcept { take(other); }
+  Connection& operator=(Connection&& other) noexcept {
+    if (this != &other) {
+      reset();
+      take(other);
+    }
+    return *this;
+  }
+  ~Connection() { reset(); }
+
+  // True while the subscription exists and its event is alive.
+  bool connected() const { return token_ != 0 && !anchor_.expired(); }
+  void reset() {
+    if (token_ == 0) return;
+    if (std::shared_ptr<void> alive = anchor_.lock()) drop_(event_, token_);
+    anchor_.reset();
+    token_ = 0;
+  }
+
+ private:
+  template <class...>
+  friend class Event;
+  using Drop = void (*)(void* event, uint64_t token);
+  Connection(std::weak_ptr<void> anchor, void* event, Drop drop, uint64_t token)
+      : anchor_(std::move(anchor)), event_(event), drop_(drop), token_(token) {}
+  void take(Connection& other) {
+    anchor_ = std::move(other.anchor_);
+    event_ = other.event_;
+    drop_ = other.drop_;
+    token_ = other.token_;
+    other.token_ = 0;
+  }
+
+  std::weak_ptr<void> anchor_;  // expires with the event
+  void* event_ = nullptr;
+  Drop drop_ = nullptr;
+  uint64_t token_ = 0;
+};
+
+// The connections of one subscriber, ended together (reset, or destruction
+// of the component that holds them). Copies start empty.
+class Connections {
+ public:
+  Connections() = default;
+  Connections(const Connections&) {}
+  Connections& operator=(const Connections&) = delete;
+
+  Connections& operator+=(Connection c) {
+    list_.push_back(std::move(c));
+    return *this;
+  }
+  // Ends every subscription, in reverse order of making.
+  void reset() {
+    while (!list_.empty()) list_.pop_back();
+  }
+  size_t size() const { return list_.size(); }
+  bool empty() const { return list_.empty(); }
+
+ private:
+  std::vector<Connection> list_;
+};
 
 class EventToken {
  public:
@@ -50,19 +130,7 @@ class Event {
 
   template <class C, class M>
   void subscribe(C* subscriber, M member) {
-    static_assert(std::is_member_function_pointer_v<M>);
-    Slot s;
-    s.object = subscriber;
-    s.call = &callMember<C, M>;
-    static_assert(sizeof(M) <= sizeof(s.member), "member function pointer too large");
-    std::memcpy(s.member, &member, sizeof(M));
-    if constexpr (std::is_base_of_v<Object, C>) {
-      const Object* o = subscriber;
-      s.slot = o->slot();
-      s.generation = o->generation();
-      s.tracked = true;
-    }
-    add(std::move(s));
+    add(memberSlot(subscriber, member));
   }
 
   template <class C, class M>
@@ -89,6 +157,21 @@ class Event {
     if (token) removeFirst([&](const Slot& s) { return s.token == token.id_; });
   }
 
+  // As subscribe(subscriber, member), owned by the returned Connection.
+  template <class C, class M>
+  [[nodiscard]] Connection connect(C* subscriber, M member) {
+    Slot s = memberSlot(subscriber, member);
+    s.token = ++nextToken();
+    const uint64_t id = s.token;
+    add(std::move(s));
+    return makeConnection(id);
+  }
+
+  // As subscribe(fn), owned by the returned Connection.
+  [[nodiscard]] Connection connect(std::function<void(Args...)> fn) {
+    return makeConnection(subscribe(std::move(fn)).id_);
+  }
+
   void raise(Args... args) const {
     if (!slots_) return;
     std::shared_ptr<const std::vector<Slot>> keep = slots_;  // the list as the raise began
@@ -107,6 +190,14 @@ class Event {
   void clear() { slots_.reset(); }
 
  private:
+  Connection makeConnection(uint64_t token) {
+    if (!anchor_) anchor_ = std::make_shared<char>(0);
+    return Connection(anchor_, this, &dropToken, token);
+  }
+  static void dropToken(void* event, uint64_t token) {
+    static_cast<Event*>(event)->unsubscribe(EventToken(token));
+  }
+
   struct Slot {
     void* object = nullptr;
     void (*call)(const Slot&, Args&...) = nullptr;
@@ -153,7 +244,27 @@ class Event {
     }
   }
 
+  template <class C, class M>
+  static Slot memberSlot(C* subscriber, M member) {
+    static_assert(std::is_member_function_pointer_v<M>);
+    Slot s;
+    s.object = subscriber;
+    s.call = &callMember<C, M>;
+    static_assert(sizeof(M) <= sizeof(s.member), "member function pointer too large");
+    std::memcpy(s.member, &member, sizeof(M));
+    if constexpr (std::is_base_of_v<Object, C>) {
+      const Object* o = subscriber;
+      s.slot = o->slot();
+      s.generation = o->generation();
+      s.tracked = true;
+    }
+    return s;
+  }
+
   std::shared_ptr<const std::vector<Slot>> slots_;
+  // Lets connections tell whether this event still exists; made on the first
+  // connect, never copied.
+  std::shared_ptr<char> anchor_;
 };
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/Scene.hpp"
 
 using namespace Platform;
@@ -21,6 +22,9 @@ class Cob : public Component {
   Ref<Cob> self;
   Event<int> onSeed;
   int awakeSeedsSeen = -1;
+  RuntimeState<int> eaten{-1};
+  RuntimeState<Ref<Seed>> lastEaten;
+  Connections subscriptions;
 
  protected:
   void awake() override {
@@ -44,6 +48,9 @@ TEST(Copy, RefsInsideTheTemplatePointIntoTheCopyOutsideOnesAreKept) {
   cob->outside = outside;
   cob->self = cob;
   cob->onSeed.subscribe([](int) {});
+  cob->eaten = 7;
+  cob->lastEaten = cob->seeds[1];
+  cob->subscriptions += cob->onSeed.connect([](int) {});
 
   Cob* copy = scene.instantiate(*cob);
   ASSERT_NE(copy, nullptr);
@@ -60,6 +67,12 @@ TEST(Copy, RefsInsideTheTemplatePointIntoTheCopyOutsideOnesAreKept) {
   EXPECT_EQ(copy->outside.get(), outside);
   EXPECT_EQ(copy->self.get(), copy);
   EXPECT_TRUE(copy->onSeed.empty());
+  // Runtime state starts over in the copy; the template keeps its own.
+  EXPECT_EQ(copy->eaten, -1);
+  EXPECT_FALSE(copy->lastEaten.get());
+  EXPECT_TRUE(copy->subscriptions.empty());
+  EXPECT_EQ(cob->eaten, 7);
+  EXPECT_EQ(cob->lastEaten->points, 11);
   EXPECT_EQ(cob->seeds[0]->gameObject().parent(), t);  // the template is untouched
 }
 

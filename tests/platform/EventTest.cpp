@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,3 +142,70 @@ TEST(Event, CopiedOwnerStartsWithoutSubscribers) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter {
+  int calls = 0;
+  void Handler(int) { ++calls; }
+};
+
+}  // namespace
+
+TEST(EventConnection, EndsWhenResetOrDestroyedAndSurvivesItsEvent) {
+  Event<int> ev;
+  Counter c;
+  {
+    Connection kept = ev.connect(&c, &Counter::Handler);
+    EXPECT_TRUE(kept.connected());
+    ev.raise(1);
+  }
+  ev.raise(2);
+  EXPECT_EQ(c.calls, 1);
+
+  Connections list;
+  list += ev.connect(&c, &Counter::Handler);
+  list += ev.connect([&](int) { c.calls += 10; });
+  ev.raise(3);
+  EXPECT_EQ(c.calls, 12);
+  list.reset();
+  ev.raise(4);
+  EXPECT_EQ(c.calls, 12);
+  EXPECT_TRUE(ev.empty());
+
+  // The event goes first: the connection's own end is then a no-op.
+  auto shortLived = std::make_unique<Event<int>>();
+  Connection outlives = shortLived->connect(&c, &Counter::Handler);
+  shortLived.reset();
+  EXPECT_FALSE(outlives.connected());
+  outlives.reset();
+}
+
+TEST(EventConnection, ACopyIsEmptyAndAMoveKeepsTheSubscription) {
+  Event<int> ev;
+  Counter c;
+  Connections original;
+  original += ev.connect(&c, &Counter::Handler);
+  Connections copy(original);
+  EXPECT_TRUE(copy.empty());
+  Connection moved = ev.connect(&c, &Counter::Handler);
+  Connection target = std::move(moved);
+  EXPECT_FALSE(moved.connected());
+  ev.raise(1);
+  EXPECT_EQ(c.calls, 2);
+}
+
+TEST(EventConnection, SubscribingTwiceCallsTwiceAndEachUnsubscribeRemovesOne) {
+  Event<int> ev;
+  Counter c;
+  ev.subscribe(&c, &Counter::Handler);
+  ev.subscribe(&c, &Counter::Handler);
+  ev.raise(1);
+  EXPECT_EQ(c.calls, 2);
+  ev.unsubscribe(&c, &Counter::Handler);
+  ev.raise(2);
+  EXPECT_EQ(c.calls, 3);
+  ev.unsubscribe(&c, &Counter::Handler);
+  ev.raise(3);
+  EXPECT_EQ(c.calls, 3);
+}
