@@ -6,12 +6,20 @@
 // the user's data folder); a headless run keeps them in memory unless
 // --data-dir names a folder, so tests and CI never read or change a player's
 // saved record.
+//
+// Analytics: the level events go to an outbox in the same data folder (none
+// without one) and, with --analytics-url, to that collector; --app-link and
+// --deferred-app-link stand for what the operating system hands a launched app.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "analytics/AddAnalytics.hpp"
 #include "game/DemoScene.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
+#include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
+#include "platform/analytics_desktop/DesktopSocialSdk.hpp"
 #include "platform/desktop/CommandLine.hpp"
 #include "platform/desktop/DesktopHost.hpp"
 #include "platform/prefs/DataFolder.hpp"
@@ -31,9 +39,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.seed) Random::seed(*options.seed);
+  std::filesystem::path dataFolder;
   if (!options.headless || !options.dataDir.empty()) {
-    Preferences::open(resolveDataFolder(argc, argv));
+    dataFolder = resolveDataFolder(argc, argv);
+    Preferences::open(dataFolder);
   }
+  AnalyticsDesktop::AnalyticsOptions analyticsOptions;
+  if (!dataFolder.empty()) {
+    analyticsOptions.outboxFile = dataFolder / AnalyticsDesktop::kOutboxFileName;
+  }
+  analyticsOptions.collectorUrl = options.analyticsUrl;
+  AnalyticsDesktop::DesktopAnalyticsSdk analytics(std::move(analyticsOptions));
+  AnalyticsSdk::setCurrent(&analytics);
+  AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
+  SocialSdk::setCurrent(&social);
 
   std::printf("corn: the game is not yet playable; showing the runtime demo.\n");
   Desktop::DesktopHost host(options);
@@ -43,6 +62,7 @@ int main(int argc, char** argv) {
     Scene scene;
     scene.service<PreferencesAutosave>();
     Game::buildDemoScene(scene);
+    Game::addAnalytics(scene);
     code = host.run(scene);
   }
   Preferences::close();

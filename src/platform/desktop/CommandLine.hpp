@@ -12,6 +12,9 @@
 //   --content DIR       where authored content is read from
 //   --data-dir DIR      where the preference store keeps its file
 //   --stats             show the frame-stats overlay from the start (F3 toggles)
+//   --analytics-url URL where analytics events are posted (http or https)
+//   --app-link URL      the app link the game is launched with
+//   --deferred-app-link URL  the deferred app link the game is handed
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,9 @@ struct DesktopOptions {
   std::string screenshot;
   std::string contentDir;
   std::string dataDir;
+  std::string analyticsUrl;
+  std::string appLink;
+  std::string deferredAppLink;
   int width = 540;
   int height = 960;
   std::optional<uint32_t> seed;
