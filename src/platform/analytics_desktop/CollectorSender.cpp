@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/analytics_desktop/EventOutbox.hpp"
@@ -132,7 +133,8 @@ void CollectorSender::run() {
       if (!reader) reader = OutboxReader::open(options_.outbox, error);
       if (!reader || !reader->next(sentUpTo, options_.batchSize, batch, error)) {
         reader.reset();
-        say(LogLevel::Error, error + "; trying again in " + seconds(backoff));
+        if (!failing) say(LogLevel::Error, error + "; trying again in " + seconds(backoff));
+        failing = true;
         if (!pause(backoff)) break;
         backoff = std::min(backoff * 2, options_.maxBackoff);
         continue;
