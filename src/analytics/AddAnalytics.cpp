@@ -9,6 +9,10 @@ namespace Game {
 
 Platform::GameObject* addAnalytics(Platform::Scene& scene) {
   scene.service<Platform::SdkPump>();
+  // Two assemblers of one scene must not make every event go out twice.
+  if (auto* existing = scene.findObjectOfType<QUOSK::Analytics::LvlEvents>()) {
+    return &existing->gameObject();
+  }
   Platform::GameObject* object = scene.createObject("Analytics");
   object->addComponent<QUOSK::Analytics::LvlEvents>();
   object->addComponent<QUOSK::Analytics::Analytics>();

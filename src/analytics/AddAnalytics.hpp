@@ -4,7 +4,8 @@
 // SdkPump that gives the SDKs their turn every frame. The SDKs themselves are
 // the host's (AnalyticsSdk::setCurrent, SocialSdk::setCurrent) and should be
 // installed before this runs, since Analytics asks the social SDK at once.
-// Call it once per scene, before the level controller raises its first event.
+// Call it before the level controller raises its first event; a second call
+// on the same scene returns the first call's object and adds nothing.
 #pragma once
 
 namespace Platform {

@@ -72,7 +72,9 @@ TEST(DesktopAnalyticsSdk, EventsReachTheCollectorInOrderWithTheirIdsAndLeaveTheO
   DesktopAnalyticsSdk sdk(optionsFor(folder, collector.url()));
   ASSERT_TRUE(sdk.sending());
   for (int n = 0; n < 100; ++n) report(sdk, n);
-  ASSERT_TRUE(pumpUntil(sdk, [&] { return collector.acceptedCount() >= 100; }));
+  // Taken by the collector, then removed once its answer is back.
+  ASSERT_TRUE(pumpUntil(
+      sdk, [&] { return collector.acceptedCount() >= 100 && sdk.pendingEvents() == 0; }));
 
   auto events = collector.accepted();
   EXPECT_EQ(numbers(events), range(0, 100));
@@ -88,7 +90,6 @@ TEST(DesktopAnalyticsSdk, EventsReachTheCollectorInOrderWithTheirIdsAndLeaveTheO
     ids.insert(e["id"].get<std::string>());
   }
   EXPECT_EQ(ids.size(), 100u);
-  EXPECT_EQ(sdk.pendingEvents(), 0u);
 }
 
 TEST(DesktopAnalyticsSdk, ACollectorThatIsDownAtFirstGetsEveryEventOnceWhenItComesUp) {
@@ -108,11 +109,11 @@ TEST(DesktopAnalyticsSdk, ACollectorThatIsDownAtFirstGetsEveryEventOnceWhenItCom
   ASSERT_TRUE(pumpUntil(sdk, [&] { return collector->acceptedCount() >= 8; }));
   // A few more rounds of the sender's loop: nothing goes out a second time.
   report(sdk, 8);
-  ASSERT_TRUE(pumpUntil(sdk, [&] { return collector->acceptedCount() >= 9; }));
+  ASSERT_TRUE(pumpUntil(
+      sdk, [&] { return collector->acceptedCount() >= 9 && sdk.pendingEvents() == 0; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   sdk.pump();
   EXPECT_EQ(numbers(collector->accepted()), range(0, 9));
-  EXPECT_EQ(sdk.pendingEvents(), 0u);
   // One line when the streak of failures began, one when it ended.
   EXPECT_EQ(log.countContaining("unreachable"), 1u);
   EXPECT_EQ(log.countContaining("takes events again"), 1u);
@@ -125,12 +126,12 @@ TEST(DesktopAnalyticsSdk, ABatchAnsweredWithAnErrorIsPostedAgainUntilItIsTaken) 
   Log::Capture log;
   DesktopAnalyticsSdk sdk(optionsFor(folder, collector.url()));
   for (int n = 0; n < 3; ++n) report(sdk, n);
-  ASSERT_TRUE(pumpUntil(sdk, [&] { return collector.acceptedCount() >= 3; }));
+  ASSERT_TRUE(pumpUntil(
+      sdk, [&] { return collector.acceptedCount() >= 3 && sdk.pendingEvents() == 0; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(numbers(collector.accepted()), range(0, 3));
   EXPECT_GE(collector.posts(), 3);
   EXPECT_EQ(log.countContaining("answered HTTP 500"), 1u);
-  EXPECT_EQ(sdk.pendingEvents(), 0u);
 }
 
 TEST(DesktopAnalyticsSdk, WhatAnEarlierRunLeftIsSentAtStart) {
