@@ -8,7 +8,8 @@
 // saved record.
 //
 // Analytics: the level events go to an outbox in the same data folder (none
-// without one) and, with --analytics-url, to that collector; --app-link and
+// without one) and to the collector that --analytics-url, or else the
+// content's analytics.json, names; --app-link and
 // --deferred-app-link stand for what the operating system hands a launched app.
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "game/DemoScene.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
+#include "platform/analytics_desktop/AnalyticsSetting.hpp"
 #include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
 #include "platform/analytics_desktop/DesktopSocialSdk.hpp"
 #include "platform/desktop/CommandLine.hpp"
@@ -48,7 +50,9 @@ int main(int argc, char** argv) {
   if (!dataFolder.empty()) {
     analyticsOptions.outboxFile = dataFolder / AnalyticsDesktop::kOutboxFileName;
   }
-  analyticsOptions.collectorUrl = options.analyticsUrl;
+  analyticsOptions.collectorUrl = !options.analyticsUrl.empty()
+                                      ? options.analyticsUrl
+                                      : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
   AnalyticsDesktop::DesktopAnalyticsSdk analytics(std::move(analyticsOptions));
   AnalyticsSdk::setCurrent(&analytics);
   AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
