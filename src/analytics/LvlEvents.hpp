@@ -4,7 +4,9 @@
 // seconds between the latest start and the finish. Content places one in the
 // game's scene (Game::addAnalytics).
 //
-// Time of "level_finish", read on the device's wall clock (LocalClock):
+// Time of "level_finish", read on the device's wall clock (LocalClock, which
+// counts in UTC, so a daylight-saving change between start and finish adds or
+// takes no hour):
 //   - seconds since the latest LevelStarted, truncated toward zero;
 //   - negative when the clock was set back in between;
 //   - 0 when no LevelStarted came first (there is no start to count from);
