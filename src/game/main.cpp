@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/DemoScene.hpp"
+#include "game/screens/Screens.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/CommandLine.hpp"
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
     std::printf("%s", Desktop::usage().c_str());
     return 0;
   }
+  if (!options.screen.empty() && !Game::hasScreen(options.screen)) {
+    std::fprintf(stderr, "corn: --screen: no screen \"%s\" (vibration-console, workshop)\n",
+                 options.screen.c_str());
+    return 2;
+  }
   if (options.seed) Random::seed(*options.seed);
   if (!options.headless || !options.dataDir.empty()) {
     Preferences::open(resolveDataFolder(argc, argv));
@@ -42,7 +48,11 @@ int main(int argc, char** argv) {
   {
     Scene scene;
     scene.service<PreferencesAutosave>();
-    Game::buildDemoScene(scene);
+    if (!options.screen.empty()) {
+      Game::buildScreen(options.screen, scene);
+    } else {
+      Game::buildDemoScene(scene);
+    }
     code = host.run(scene);
   }
   Preferences::close();

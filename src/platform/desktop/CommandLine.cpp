@@ -128,6 +128,9 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       o.dataDir = v;
+    } else if (flag == "--screen") {
+      if (!value(v)) return false;
+      o.screen = v;
     } else {
       error = "unknown option \"" + std::string(flag) + "\"";
       return false;
@@ -136,7 +139,9 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
       error = std::string(flag) + " takes no value";
       return false;
     }
-    if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir") && v.empty()) {
+    if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir" ||
+         flag == "--screen") &&
+        v.empty()) {
       error = std::string(flag) + " needs a non-empty value";
       return false;
     }
@@ -155,6 +160,7 @@ std::string usage() {
          "  --content DIR       authored content folder\n"
          "  --data-dir DIR      folder of the saved preferences\n"
          "  --stats             show the frame-stats overlay (F3 toggles it)\n"
+         "  --screen NAME       a developer screen: vibration-console, workshop\n"
          "keys: F3 frame stats, F2 next screen preset, Escape quits\n";
 }
 

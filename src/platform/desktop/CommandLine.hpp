@@ -12,6 +12,8 @@
 //   --content DIR       where authored content is read from
 //   --data-dir DIR      where the preference store keeps its file
 //   --stats             show the frame-stats overlay from the start (F3 toggles)
+//   --screen NAME       show a developer screen instead of the game (main()
+//                       checks the name against the screens it knows)
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,7 @@ struct DesktopOptions {
   int width = 540;
   int height = 960;
   std::optional<uint32_t> seed;
+  std::string screen;  // empty: the game
 };
 
 // Fills `options` from argv; false with `error` set (one line naming the flag
