@@ -96,13 +96,28 @@ void SoundManager::markPlaying(AudioSource& copy) {
   }
   _playing->push_back(&copy);
   float length = copy.clip() ? copy.clip()->length() : 0.0f;
-  startRoutine(removePlayingSoundFromList(&copy, length));
+  const Platform::Time& now = time();
+  _expiries->push_back(Expiry{&copy, now.time + static_cast<double>(length), now.frameCount});
+  if (!_remover->running()) _remover = startRoutine(removePlayingSoundFromList());
 }
 
-Platform::Routine SoundManager::removePlayingSoundFromList(Ref<AudioSource> copy, float seconds) {
-  co_await Platform::WaitSeconds{seconds};
-  AudioSource* target = copy.get();
-  auto found = std::find_if(_playing->begin(), _playing->end(),
-                            [&](const Ref<AudioSource>& p) { return p.get() == target; });
-  if (found != _playing->end()) _playing->erase(found);
+Platform::Routine SoundManager::removePlayingSoundFromList() {
+  // The same slack as the routine clock's own waits: accumulated frame times
+  // drift by a few ulps, and a clip of exactly N frames must end on the Nth.
+  constexpr double slack = 1e-6;
+  while (true) {
+    co_await Platform::NextFrame{};
+    const Platform::Time& now = time();
+    auto ended = [&](const Expiry& e) {
+      return now.frameCount > e.frame && now.time + slack >= e.until;
+    };
+    for (const Expiry& e : *_expiries) {
+      if (!ended(e)) continue;
+      AudioSource* target = e.copy.get();
+      auto found = std::find_if(_playing->begin(), _playing->end(),
+                                [&](const Ref<AudioSource>& p) { return p.get() == target; });
+      if (found != _playing->end()) _playing->erase(found);
+    }
+    std::erase_if(*_expiries, ended);
+  }
 }

@@ -18,6 +18,11 @@
 // that clip that started longest ago; it stands in for the new copy, so it
 // takes the template's loop flag and pitch as a new copy would.
 //
+// One timed routine, started with the first sound and kept running while the
+// manager is enabled, ends each count one clip length after its start, in
+// start order: a routine per start would allocate its frame on every play,
+// and sounds are played often.
+//
 // Copies are children of the manager's object and are never destroyed. The
 // runtime keeps one scene for the whole run, so the manager outlives every
 // level without being marked to survive a scene load.
@@ -68,11 +73,20 @@ class SoundManager : public SceneSingleton<SoundManager> {
   // copy restarted; null when no template has that clip.
   Platform::AudioSource* makeCopy(std::string_view clipName);
   void markPlaying(Platform::AudioSource& copy);
-  Platform::Routine removePlayingSoundFromList(Platform::Ref<Platform::AudioSource> copy,
-                                               float seconds);
+  Platform::Routine removePlayingSoundFromList();
+
+  // When a count of playing ends: as a wait of the clip's length that began
+  // in frame `frame` would end.
+  struct Expiry {
+    Platform::Ref<Platform::AudioSource> copy;
+    double until = 0;
+    std::uint64_t frame = 0;
+  };
 
   Platform::RuntimeState<std::vector<Copy>> _instantiated;
   Platform::RuntimeState<std::vector<Platform::Ref<Platform::AudioSource>>> _playing;
   Platform::RuntimeState<float> soundSpeed{1.0f};
   Platform::RuntimeState<std::uint64_t> _starts{0};
+  Platform::RuntimeState<std::vector<Expiry>> _expiries;
+  Platform::RuntimeState<Platform::RoutineHandle> _remover;
 };

@@ -1,5 +1,7 @@
 #include "game/screens/WorkshopScreen.hpp"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,10 @@
 #include "auxiliary/PeelController.hpp"
 #include "auxiliary/PickAbleIngredient.hpp"
 #include "auxiliary/PickUpAbleManager.hpp"
+#include "feedback/SoundManager.hpp"
 #include "game/screens/ScreenKit.hpp"
 #include "platform/Random.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -50,6 +54,7 @@ class BallDropper : public Component {
         above + Vector3(Random::range(-spread, spread), 0, Random::range(-spread, spread)));
     ball->setVelocity({0, 0, 0});
     ball->setAngularVelocity({0, 0, 0});
+    SoundManager::Instance()->PlaySound("drop", false);
   }
 
  private:
@@ -73,6 +78,7 @@ class PickCounter : public Component {
   void Picked(Temp) {
     ++picks_;
     show();
+    SoundManager::Instance()->PlaySound("pick", false);
   }
   void show() {
     if (label) label->setText("picked: " + std::to_string(picks_));
@@ -103,14 +109,20 @@ GameObject* meshObject(Scene& scene, const char* name, std::shared_ptr<Mesh> mes
   return o;
 }
 
+// The collider stays on the item and the bump scales only its look: a
+// collider that changed size on every tap would be rebuilt on every tick.
 PickAbleIngredient* ingredient(Scene& scene, const Vector3& position, Color color) {
-  GameObject* o = meshObject(scene, "Ingredient", Mesh::sphere(0.5f, 20, 12),
-                             material("Ingredient", color, 0.6f), position);
+  GameObject* o = scene.createObject("Ingredient");
+  o->setActive(false);  // wakes once its animator is authored
+  o->transform().setPosition(position);
   o->layer = PickUpAbleManager::pickLayer;
   auto* collider = o->addComponent<SphereCollider>();
   collider->setRadius(0.5f);
   collider->setTrigger(true);  // picked by rays, pushed by nothing
-  auto* bump = o->addComponent<TweenAppendSequence>();
+  GameObject* look = scene.createObject("Look", &o->transform());
+  look->addComponent<MeshFilter>(Mesh::sphere(0.5f, 20, 12));
+  look->addComponent<MeshRenderer>()->setSharedMaterial(material("Ingredient", color, 0.6f));
+  auto* bump = look->addComponent<TweenAppendSequence>();
   bump->controlableByScript = true;
   bump->hasScale = true;
   bump->_useDefaultClickAnim = false;
@@ -125,6 +137,7 @@ PickAbleIngredient* ingredient(Scene& scene, const Vector3& position, Color colo
   bump->_animationsSequence = {{{up, down}}};
   auto* item = o->addComponent<PickAbleIngredient>();
   item->_animator = bump;
+  o->setActive(true);
   return item;
 }
 
@@ -172,9 +185,36 @@ void peel(Scene& scene) {
   scene.createObject("Peeler")->addComponent<Peeler>();
 }
 
+// A short tone that falls from `from` to `to` Hz under a quick decay.
+std::shared_ptr<AudioClip> chirp(const char* name, double from, double to, double seconds) {
+  constexpr int rate = 22050;
+  const int frames = static_cast<int>(rate * seconds);
+  std::vector<float> samples(static_cast<size_t>(frames));
+  double phase = 0;
+  for (int i = 0; i < frames; ++i) {
+    double t = static_cast<double>(i) / rate;
+    phase += 2 * std::numbers::pi * (from + (to - from) * t / seconds) / rate;
+    samples[static_cast<size_t>(i)] =
+        static_cast<float>(std::sin(phase) * std::exp(-t * 30.0) * 0.4);
+  }
+  return AudioClip::fromSamples(name, std::move(samples), 1, rate);
+}
+
+// The manager's templates: each starts playing as soon as a copy exists.
+void sounds(Scene& scene) {
+  auto* manager = scene.createObject("SoundManager")->addComponent<SoundManager>();
+  for (auto clip : {chirp("pick", 1200, 1800, 0.15), chirp("drop", 500, 220, 0.2)}) {
+    GameObject* t = scene.createTemplate(clip->name() + " sound");
+    auto* source = t->addComponent<AudioSource>(clip);
+    source->setVolume(0.6f);
+    manager->audioSources.emplace_back(source);
+  }
+}
+
 }  // namespace
 
 void buildWorkshopScreen(Scene& scene) {
+  sounds(scene);
   Camera* view = camera(scene, {0, 6.5f, -17}, {14, 0, 0}, {0.17f, 0.2f, 0.26f, 1});
 
   GameObject* ground = meshObject(scene, "Ground", Mesh::box({12, 0.4f, 8}),
