@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "feedback/VibratorController.hpp"
+#include "platform/HeadlessDriver.hpp"
 #include "platform/Log.hpp"
+#include "platform/Scene.hpp"
 #include "platform/bridge/JavaBridge.hpp"
 #include "platform/desktop/RumbleVibrationBridge.hpp"
 
@@ -180,6 +183,36 @@ TEST_F(RumbleTest, UnpluggingTheControllerMidPatternStopsItWithOneLine) {
   bridge->callVoid(plugin, "Cancel");
   run(300);
   EXPECT_EQ(log.countContaining("was disconnected"), 1u);
+}
+
+TEST_F(RumbleTest, TheVibrationConsoleReportsAndPlaysOnTheController) {
+  Scene scene;
+  HeadlessDriver driver(scene);
+  GameObject* o = scene.createObject("console");
+  auto* console = o->addComponent<QUOSK::Vibrator::VibratorController>();
+  console->vibrator = o->addComponent<QUOSK::Vibrator::Vibrator>();
+  console->console = o->addComponent<TextLabel>();
+  console->timingsField = scene.createObject("field")->addComponent<TextInputField>();
+  console->repeat = scene.createObject("repeat")->addComponent<Toggle>();
+  console->play = scene.createObject("play")->addComponent<Button>();
+  console->cancel = scene.createObject("cancel")->addComponent<Button>();
+  driver.step();
+  const std::string& report = console->console->text();
+  EXPECT_NE(report.find("\n[Vibrator] HasVibrator: True"), std::string::npos);
+  EXPECT_NE(report.find("\n\t EFFECT_HEAVY_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"),
+            std::string::npos);
+  EXPECT_NE(report.find("\n\t PRIMITIVE_TICK \t| True"), std::string::npos);
+  console->TimingsEditHandler("50, 100");
+  console->repeat->setIsOn(true);
+  console->play->click();
+  run(300);  // still 50, on 100, and again: twice round and on into a third
+  EXPECT_EQ(motors,
+            (std::vector<Motor>{
+                {1050, 0xFFFF, 0xFFFF}, {1150, 0, 0}, {1200, 0xFFFF, 0xFFFF}, {1300, 0, 0}}));
+  console->cancel->click();
+  run(300);
+  EXPECT_EQ(motors.size(), 4u);
+  EXPECT_FALSE(bridge->patternPlaying());
 }
 
 TEST(RumbleOpenTest, AControllerWithoutRumbleLeavesTheDesktopWithoutAMotor) {
