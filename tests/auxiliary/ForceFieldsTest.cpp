@@ -81,6 +81,20 @@ TEST_F(ForceFieldsTest, LeavingCutsTheSpeedToAThirdAndTheNextBodyStartsWeaker) {
   EXPECT_NEAR(water->growthExponent(), 0.1f + kStep / 3, 1e-6f);
 }
 
+TEST_F(ForceFieldsTest, ALongStayNeverMakesTheLiftInfinite) {
+  auto* water = field<BuoyancyFIeld>({0, 0, 0}, {4, 4, 4});
+  water->_buoyancyForce = 0.19f;
+  Rigidbody* resting = body({0, 0, 0}, {0, 0, 0});
+  resting->setKinematic(true);  // held in the field: forces do not move it
+  driver.step(15000);           // five minutes: e to the exponent passes the float range
+  EXPECT_TRUE(std::isfinite(std::exp(water->growthExponent()) * 10.0f));
+  EXPECT_GT(water->growthExponent(), 80.0f);
+  Rigidbody* dropped = body({0, 1, 0}, {0, 0, 0});
+  driver.step(2);
+  EXPECT_TRUE(std::isfinite(dropped->velocity().y));
+  EXPECT_TRUE(std::isfinite(dropped->transform().position().y));
+}
+
 TEST_F(ForceFieldsTest, ABodyWithoutARigidBodyLeavesTheFieldAlone) {
   auto* water = field<BuoyancyFIeld>({0, 0, 0}, {4, 4, 4});
   GameObject* rock = scene.createObject("rock");
