@@ -17,6 +17,7 @@
 
 #include "analytics/AddAnalytics.hpp"
 #include "game/DemoScene.hpp"
+#include "game/screens/Screens.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/analytics_desktop/AnalyticsSetting.hpp"
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::printf("%s", Desktop::usage().c_str());
     return 0;
+  }
+  if (!options.screen.empty() && !Game::hasScreen(options.screen)) {
+    std::fprintf(stderr, "corn: --screen: no screen \"%s\" (vibration-console, workshop)\n",
+                 options.screen.c_str());
+    return 2;
   }
   if (options.seed) Random::seed(*options.seed);
   std::filesystem::path dataFolder;
@@ -65,8 +71,12 @@ int main(int argc, char** argv) {
   {
     Scene scene;
     scene.service<PreferencesAutosave>();
-    Game::buildDemoScene(scene);
-    Game::addAnalytics(scene);
+    if (!options.screen.empty()) {
+      Game::buildScreen(options.screen, scene);
+    } else {
+      Game::buildDemoScene(scene);
+      Game::addAnalytics(scene);
+    }
     code = host.run(scene);
   }
   Preferences::close();

@@ -137,6 +137,9 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
     } else if (flag == "--deferred-app-link") {
       if (!value(v)) return false;
       o.deferredAppLink = v;
+    } else if (flag == "--screen") {
+      if (!value(v)) return false;
+      o.screen = v;
     } else {
       error = "unknown option \"" + std::string(flag) + "\"";
       return false;
@@ -146,7 +149,7 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
       return false;
     }
     if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir" ||
-         flag == "--analytics-url") &&
+         flag == "--analytics-url" || flag == "--screen") &&
         v.empty()) {
       error = std::string(flag) + " needs a non-empty value";
       return false;
@@ -169,6 +172,7 @@ std::string usage() {
          "  --analytics-url URL post analytics events there (http or https)\n"
          "  --app-link URL      launch as if opened through this app link\n"
          "  --deferred-app-link URL  the deferred app link handed to the game\n"
+         "  --screen NAME       a developer screen: vibration-console, workshop\n"
          "keys: F3 frame stats, F2 next screen preset, Escape quits\n";
 }
 

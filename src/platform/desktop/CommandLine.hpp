@@ -15,6 +15,8 @@
 //   --analytics-url URL where analytics events are posted (http or https)
 //   --app-link URL      the app link the game is launched with
 //   --deferred-app-link URL  the deferred app link the game is handed
+//   --screen NAME       show a developer screen instead of the game (main()
+//                       checks the name against the screens it knows)
 #pragma once
 
 #include <cstdint>
@@ -49,6 +51,7 @@ struct DesktopOptions {
   int width = 540;
   int height = 960;
   std::optional<uint32_t> seed;
+  std::string screen;  // empty: the game
 };
 
 // Fills `options` from argv; false with `error` set (one line naming the flag

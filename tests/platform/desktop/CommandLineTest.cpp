@@ -95,4 +95,16 @@ TEST(CommandLine, RefusesBadFlagsWithALineNamingThem) {
   }
 }
 
+TEST(CommandLine, ScreenNamesADeveloperScreen) {
+  DesktopOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--screen", "workshop"}, o, error)) << error;
+  EXPECT_EQ(o.screen, "workshop");
+  EXPECT_FALSE(parse({"--screen="}, o, error));
+  EXPECT_EQ(error, "--screen needs a non-empty value");
+  DesktopOptions defaults;
+  ASSERT_TRUE(parse({}, defaults, error));
+  EXPECT_TRUE(defaults.screen.empty());
+}
+
 }  // namespace
