@@ -105,6 +105,7 @@ TEST_F(GameplayInterfaceTest, AWholeLevelFromTheStartTapToTheNextLevelsLabel) {
   ASSERT_TRUE(game.runUntil([&] { return !resultShown(); }, 50));
   EXPECT_EQ(ui->gameplayWindow->state, WindowStates::enabled);
   EXPECT_EQ(ui->score->CurScore(), 0);
+  EXPECT_EQ(ui->resultScore->text(), std::to_string(shownScore)) << "written only when shown";
   settleIcons();
   EXPECT_EQ(icons(),
             (std::vector<Icon>{Icon::Initialized, Icon::Released, Icon::Released, Icon::Released}));
