@@ -102,12 +102,13 @@ TEST_F(SettingsControllerTest, SwitchesAreStoredAtTheClickAndReadBackAfterAResta
   EXPECT_EQ(ui().soundIcon->color(), white());
 
   // The switch takes its value from the store, not from the flag.
+  Vibrator::canVibrate = true;
+  Preferences::setInt("vibro", 1);
   Vibrator::canVibrate = false;
-  Preferences::setInt("vibro", 0);
   toggleThePanel();
   game->tap(Interface::vibroAt);
-  EXPECT_TRUE(Vibrator::canVibrate);
-  EXPECT_EQ(Preferences::getInt("vibro", -1), 1);
+  EXPECT_EQ(Preferences::getInt("vibro", -1), 0);
+  EXPECT_FALSE(Vibrator::canVibrate);
 }
 
 TEST_F(SettingsControllerTest, TheSettingsButtonAlternatesAndEveryEnableClosesThePanel) {
