@@ -262,4 +262,24 @@ TEST_F(GameplayInterfaceTest, TheTapAreaFollowsItsWindowAndForgetsAPressWhenDisa
   game.lift(0);
 }
 
+TEST_F(GameplayInterfaceTest, FadesOfZeroLengthEndInTheFrameTheyStart) {
+  game.addLevel({game.cob({.rings = "s"})});
+  build();
+  ui->result->fadeIn.duration = 0;
+  ui->result->fadeOut.duration = 0;
+  bool inAtOnce = false;
+  game.level->onLevelComplete.subscribe([&](int, bool) {
+    inAtOnce = ui->winGroup->alpha() == 1 && ui->winGroup->blocksPointer();
+  });
+  game.press(0);
+  ASSERT_TRUE(game.runUntil([&] { return resultShown(); }, 200));
+  game.lift(0);
+  EXPECT_TRUE(inAtOnce);
+  game.tap();
+  EXPECT_FALSE(resultShown()) << "hidden in the frame of the tap";
+  EXPECT_EQ(ui->gameplayWindow->state, WindowStates::enabled);
+  EXPECT_EQ(PlayerStatistics::Level(), 1);
+  EXPECT_EQ(ui->score->CurScore(), 0);
+}
+
 }  // namespace
