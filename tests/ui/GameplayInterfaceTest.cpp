@@ -65,9 +65,13 @@ TEST_F(GameplayInterfaceTest, AWholeLevelFromTheStartTapToTheNextLevelsLabel) {
       << "three cobs, three icons; the fourth stays out of the row";
 
   int shownScore = -1;
+  std::vector<std::string> shows;
   ui->resultWindow->onShow.subscribe([&](bool shown) {
     if (shown) shownScore = ui->score->CurScore();
+    shows.push_back(shown ? "result shown" : "result hidden");
   });
+  ui->gameplayWindow->onShow.subscribe(
+      [&](bool shown) { shows.push_back(shown ? "gameplay shown" : "gameplay hidden"); });
 
   // The start tap: the finger goes down on empty screen and stays down
   // through all three cobs.
@@ -106,6 +110,8 @@ TEST_F(GameplayInterfaceTest, AWholeLevelFromTheStartTapToTheNextLevelsLabel) {
   EXPECT_EQ(ui->gameplayWindow->state, WindowStates::enabled);
   EXPECT_EQ(ui->score->CurScore(), 0);
   EXPECT_EQ(ui->resultScore->text(), std::to_string(shownScore)) << "written only when shown";
+  EXPECT_EQ(shows, (std::vector<std::string>{"result shown", "gameplay hidden", "result hidden",
+                                             "gameplay shown"}));
   settleIcons();
   EXPECT_EQ(icons(),
             (std::vector<Icon>{Icon::Initialized, Icon::Released, Icon::Released, Icon::Released}));
