@@ -1,0 +1,340 @@
+// The authored content of the game as plain data, read from the JSON files of
+// a content folder (ContentLoader) and turned into scene objects by the scene
+// assembly (GameScene). Names tie the files together: a level lists cob
+// recipes by name, a cob lists slices, a slice rings of seed templates, a
+// seed template its seed data and its sound. Every value has the default a
+// missing member takes.
+//
+// Files of a content folder:
+//   levels.json   the level list (each level: a title and its cobs)
+//   cobs.json     cob recipes: slices with lengths, spin and travel speeds,
+//                 appear, acceleration and deceleration times and curves
+//   seeds.json    seed data, seed / obstacle / peel templates, slice data
+//                 and slices (rings of seeds)
+//   scene.json    camera, the level controller's tuning, the cob's place in
+//                 front of the teeth, the character and the drill
+//   effects.json  the seed burst, the hit effects, the effect pool, confetti
+//   sounds.json   the sounds and their WAV files (sounds/*.wav)
+//   ui.json       the interface: canvas, windows and their elements, the
+//                 level indicator, the result screen's fades, tween sequences
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Curve.hpp"
+#include "platform/Math.hpp"
+
+namespace Game {
+
+// ---- seeds.json ------------------------------------------------------------
+
+struct SeedDataSpec {
+  std::string characterTag = "Teeth";
+  Platform::Vector3 upVector{0, 1, 0};
+  Platform::Color color{1, 0.8f, 0.2f, 1};
+  float metallic = 0.1f;
+  float smoothness = 0.6f;
+};
+
+enum class SeedKind { Seed, Obstacle, Peel };
+
+struct SeedSpec {
+  SeedKind kind = SeedKind::Seed;
+  std::string data;                  // a seedData name
+  std::string mesh = "sphere";       // sphere, box, capsule
+  Platform::Vector3 scale{0.2f, 0.2f, 0.2f};
+  float colliderRadius = 0.08f;
+  std::string sound;                 // a sounds.json name; empty: silent
+  float peelSpeed = 0.1f;
+};
+
+struct SliceDataSpec {
+  Platform::Color swingColor{1, 1, 1, 1};
+  float swingMetallic = 0;
+  float swingSmoothness = 0;
+};
+
+// One ring of seeds around the cob, laid out by a SliceGenerator.
+struct RingSpec {
+  std::string seed;        // a seeds name
+  int count = 0;
+  float angularOffset = 0; // degrees
+  float offset = 0;        // along the cob, within the slice
+};
+
+struct SliceSpec {
+  std::vector<RingSpec> rings;  // empty: a gap
+  float length = 0.2f;          // along the cob
+  float radius = 0.5f;          // of the rings
+  std::string data;             // a sliceData name, optional
+  bool isObstacle = false;
+};
+
+// ---- cobs.json -------------------------------------------------------------
+
+struct CobPart {
+  std::string slice;
+  int length = 1;
+};
+
+struct CobSpec {
+  std::vector<CobPart> slices;  // front first: the order the teeth meet them
+  float angularSpeed = 240;     // degrees per second
+  float cornSpeed = 0.6f;       // world units per second
+  float appearTime = 0.6f;
+  float accelerationTime = 0.3f;
+  float decelerationTime = 0.4f;
+  Platform::AnimationCurve appear = Platform::AnimationCurve::easeInOut(0, 0, 1, 1);
+  Platform::AnimationCurve acceleration = Platform::AnimationCurve::linear(0, 0, 1, 1);
+  Platform::AnimationCurve deceleration = Platform::AnimationCurve::linear(0, 1, 1, 0);
+  // Travel past the point where the last slice has passed the teeth.
+  float overrun = 0.3f;
+};
+
+// ---- levels.json -----------------------------------------------------------
+
+struct LevelSpec {
+  std::string title;
+  std::vector<std::string> cobs;
+};
+
+// ---- scene.json ------------------------------------------------------------
+
+struct CameraSpec {
+  Platform::Vector3 position{0, 1.1f, -6.5f};
+  Platform::Vector3 eulerAngles{8, 0, 0};
+  float fieldOfView = 42;
+  Platform::Color background{0.55f, 0.78f, 0.93f, 1};
+  int shakePower = 1;
+};
+
+struct LevelTuningSpec {
+  float heatingSpeed = 0.18f;
+  float coolingSpeed = -0.3f;
+  float heatThreshold = 0.75f;
+  std::vector<int64_t> vibrateTimings{0, 30, 40};
+};
+
+// Where cobs stand: the point of the mouth the teeth bite at, the gap from
+// the cob's front slice to the teeth when it has appeared, and where a
+// loaded cob waits relative to its start position.
+struct CobPlacementSpec {
+  Platform::Vector3 mouth{0, 0, 0};
+  float lead = 0.25f;
+  Platform::Vector3 waitOffset{-3.5f, 0, 0};
+  float radius = 0.55f;  // of the cob's core, for the teeth's reach
+};
+
+struct PartSpec {  // one drawn piece of a model
+  std::string name;
+  std::string mesh = "sphere";
+  Platform::Vector3 position{0, 0, 0};
+  Platform::Vector3 eulerAngles{0, 0, 0};
+  Platform::Vector3 scale{1, 1, 1};
+  Platform::Color color{1, 1, 1, 1};
+  float metallic = 0;
+  float smoothness = 0.4f;
+};
+
+struct AnimationStateSpec {
+  std::string name;
+  int layer = 0;
+  float length = 1;
+  bool loop = true;
+};
+
+struct CharacterSpec {
+  Platform::Vector3 position{0, 0, 1.2f};
+  std::vector<PartSpec> body;
+  // The head carries blend shapes; the weights are authored per shape.
+  PartSpec head;
+  std::vector<std::pair<std::string, float>> blendShapes;
+  std::vector<AnimationStateSpec> states;
+  std::string idleState = "Idle", eatState = "Eat", biteState = "Bite", winState = "Win",
+              failState = "Fail", additiveEmptyState = "Empty", preFailState = "PreFail";
+  float biteFade = 0.1f, idleFade = 0.15f, winFade = 0.2f, failFade = 0.2f;
+  float preFailFade = 0.4f;
+  Platform::AnimationCurve additiveLayerWeight = Platform::AnimationCurve::linear(0, 0, 1, 1);
+  // Teeth: the row that takes the heat tint, and the loose ones that can be
+  // knocked out after a lost cob.
+  PartSpec tooth;
+  int teeth = 4;
+  int looseTeeth = 6;
+  float teethSpacing = 0.16f;
+  Platform::Vector3 teethRow{0, 0.62f, -0.45f};  // centre of the row, in the character's space
+  float teethThickness = 0.06f;  // along the cob, of the eating trigger
+  std::vector<std::string> hitEffects;  // effects.json particle names
+};
+
+struct DrillSpec {
+  Platform::Vector3 offset{-2.4f, 0, 0};
+  Platform::Vector3 rotationAxis{0, 1, 0};
+  std::vector<PartSpec> body;
+  std::vector<PartSpec> bit;
+};
+
+// ---- effects.json ----------------------------------------------------------
+
+struct ParticleSpec {
+  float lifetimeMin = 0.4f, lifetimeMax = 0.7f;
+  float sizeMin = 0.06f, sizeMax = 0.12f;
+  float speed = 2;
+  Platform::Color color{1, 0.85f, 0.3f, 1};
+  float gravity = 0.5f;
+  float rate = 0;      // particles per second while playing; 0 for bursts
+  int burst = 0;       // particles at each play
+  float duration = 1;  // seconds of one playback
+  bool loop = false;
+  float shapeRadius = 0.1f;
+  int maxParticles = 200;
+};
+
+struct EffectSpec {  // one pooled effect
+  std::string type;  // hair, spray, plusOne, coinShower, flyingCoins
+  float duration = 1;
+  ParticleSpec particles;
+  bool paintable = true;
+};
+
+struct EffectsSpec {
+  ParticleSpec seedBurst;
+  std::map<std::string, ParticleSpec> particles;  // named: hit effects, fire
+  std::map<std::string, EffectSpec> pool;         // the effect pool's templates
+  Platform::Gradient defaultGradient;
+  ParticleSpec confetti;
+  float confettiOffset = 0.4f;
+};
+
+// ---- sounds.json -----------------------------------------------------------
+
+struct SoundSpec {
+  std::string file;  // relative to the content folder
+  float volume = 1;
+  bool loop = false;
+  bool playOnAwake = false;
+};
+
+// ---- ui.json ---------------------------------------------------------------
+
+struct TextSpec {
+  std::string text;
+  float size = 48;
+  std::string font = "DejaVuSans-Bold";
+  Platform::Color color{1, 1, 1, 1};
+  std::string alignment = "MiddleCenter";
+};
+
+struct ImageSpec {
+  std::string sprite;  // a sprites name; empty: a plain rectangle
+  Platform::Color color{1, 1, 1, 1};
+  std::string fill;    // "", "horizontal", "vertical"
+  float fillAmount = 1;
+};
+
+// One interface element: a rectangle placed by anchors on its parent, with
+// an optional image and label, and children.
+struct ElementSpec {
+  std::string name;
+  Platform::Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+  Platform::Vector2 pivot{0.5f, 0.5f};
+  Platform::Vector2 position{0, 0};
+  Platform::Vector2 size{100, 100};
+  bool active = true;
+  bool raycastTarget = false;
+  std::optional<ImageSpec> image;
+  std::optional<TextSpec> text;
+  std::string tween;  // a tweens name played by the element's own player
+  std::vector<ElementSpec> children;
+};
+
+struct WindowSpec {
+  int sortingOrder = 0;
+  std::vector<ElementSpec> elements;
+};
+
+struct TweenEntrySpec {
+  std::string type = "scale";  // scale, movement, color, rotation, restartAnim
+  std::string ease = "OutQuad";
+  Platform::Vector3 change{0, 0, 0};
+  float duration = 0.2f;
+  float delay = 0;
+  std::string loopType = "Restart";
+  int loops = 0;
+  Platform::Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
+  bool incremental = false;
+};
+
+struct TweenGroupSpec {
+  std::vector<TweenEntrySpec> entries;
+  Platform::Vector3 startScale{0, 0, 0};
+};
+
+struct TweenSpec {
+  std::vector<TweenGroupSpec> groups;
+  bool byScript = true;
+  bool hasScale = true, hasMovement = false, hasRotation = false, hasColor = false;
+};
+
+struct CornIndicatorSpec {
+  std::string regularSprite, currentSprite, doneSprite, failSprite;
+  Platform::Color regularColor{1, 1, 1, 0.5f}, currentColor{1, 1, 1, 1};
+  Platform::Color doneColor{0.4f, 0.9f, 0.3f, 1}, failColor{0.9f, 0.25f, 0.2f, 1};
+  float fadeTime = 0.25f;
+  int poolCapacity = 8;
+  Platform::Vector2 iconSize{64, 64};
+  float spacing = 16;
+};
+
+struct ResultFadeSpec {
+  float fadeInTime = 0.4f;
+  float fadeOutTime = 0.3f;
+  Platform::AnimationCurve fadeIn = Platform::AnimationCurve::linear(0, 0, 1, 1);
+  Platform::AnimationCurve fadeOut = Platform::AnimationCurve::linear(0, 1, 1, 0);
+};
+
+struct SpriteSpec {
+  std::string texture;  // "generated/rounded", "generated/circle"
+};
+
+struct UiSpec {
+  Platform::Vector2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0.5f;
+  std::map<std::string, SpriteSpec> sprites;
+  std::map<std::string, WindowSpec> windows;  // menu, gameplay, result, settings
+  std::map<std::string, TweenSpec> tweens;
+  CornIndicatorSpec cornIndicator;
+  ResultFadeSpec result;
+  std::string startLabel = "LEVEL ";
+  int cornToUpMultiplier = 8;
+  Platform::Color scoreDoneColor{0.45f, 0.95f, 0.35f, 1};
+  float heatMaxHeight = 600;
+  Platform::Gradient heatGradient;
+  Platform::Color settingsOffColor{0.5f, 0.5f, 0.5f, 1};
+};
+
+// ---- the whole folder ------------------------------------------------------
+
+struct GameContent {
+  std::string folder;
+  std::map<std::string, SeedDataSpec> seedData;
+  std::map<std::string, SeedSpec> seeds;
+  std::map<std::string, SliceDataSpec> sliceData;
+  std::map<std::string, SliceSpec> slices;
+  std::map<std::string, CobSpec> cobs;
+  std::vector<LevelSpec> levels;
+  CameraSpec camera;
+  LevelTuningSpec tuning;
+  CobPlacementSpec placement;
+  CharacterSpec character;
+  DrillSpec drill;
+  EffectsSpec effects;
+  std::map<std::string, SoundSpec> sounds;
+  UiSpec ui;
+};
+
+}  // namespace Game
