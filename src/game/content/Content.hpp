@@ -28,6 +28,7 @@
 
 #include "platform/Curve.hpp"
 #include "platform/Math.hpp"
+#include "platform/audio/AudioClip.hpp"
 
 namespace Game {
 
@@ -128,6 +129,10 @@ struct CobPlacementSpec {
   float lead = 0.25f;
   Platform::Vector3 waitOffset{-3.5f, 0, 0};
   float radius = 0.55f;  // of the cob's core, for the teeth's reach
+  // Every cob's core is this long, whatever its recipe: the drill holds the
+  // back end at a fixed offset, and the part no slice covers is bare cob.
+  float coreLength = 3.0f;
+  Platform::Color coreColor{0.96f, 0.9f, 0.62f, 1};
 };
 
 struct PartSpec {  // one drawn piece of a model
@@ -309,7 +314,6 @@ struct UiSpec {
   std::map<std::string, TweenSpec> tweens;
   CornIndicatorSpec cornIndicator;
   ResultFadeSpec result;
-  std::string startLabel = "LEVEL ";
   int cornToUpMultiplier = 8;
   Platform::Color scoreDoneColor{0.45f, 0.95f, 0.35f, 1};
   float heatMaxHeight = 600;
@@ -334,6 +338,8 @@ struct GameContent {
   DrillSpec drill;
   EffectsSpec effects;
   std::map<std::string, SoundSpec> sounds;
+  // The sounds' samples, read with their files.
+  std::map<std::string, std::shared_ptr<const Platform::AudioClip>> clips;
   UiSpec ui;
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/content/ContentReader.hpp"
+#include "game/content/WavFile.hpp"
 
 namespace Game {
 
@@ -22,9 +23,8 @@ const std::vector<std::string_view> kAlignments{"UpperLeft", "UpperCenter", "Upp
                                                 "LowerLeft", "LowerCenter", "LowerRight"};
 const std::vector<std::string_view> kTweenTypes{"scale", "movement", "color", "rotation",
                                                 "restartAnim"};
-const std::vector<std::string_view> kEases{"Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic",
-                                           "OutCubic", "InOutCubic", "OutBack", "InBack",
-                                           "InOutBack", "OutBounce", "InOutSine"};
+// In the order of Platform::Ease, so a position is the value.
+const std::vector<std::string_view> kEases{"Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint", "InOutQuint", "InExpo", "OutExpo", "InOutExpo", "InCirc", "OutCirc", "InOutCirc", "InBack", "OutBack", "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce"};
 const std::vector<std::string_view> kLoopTypes{"Restart", "Yoyo", "Incremental"};
 
 // Parses one file; false (with one line) when it is missing or not JSON.
@@ -278,6 +278,8 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
     s.lead = d.number("lead", s.lead, 0, 10);
     s.waitOffset = d.vector3("waitOffset", s.waitOffset);
     s.radius = d.positive("radius", s.radius);
+    s.coreLength = d.positive("coreLength", s.coreLength);
+    s.coreColor = d.color("coreColor", s.coreColor);
   });
   r.object("character", [&](ContentReader& d) {
     CharacterSpec& s = c.character;
@@ -356,9 +358,16 @@ void readSounds(const json& doc, GameContent& c, ContentProblems& problems) {
     s.volume = d.number("volume", s.volume, 0, 1);
     s.loop = d.boolean("loop", s.loop);
     s.playOnAwake = d.boolean("playOnAwake", s.playOnAwake);
-    if (!s.file.empty() && !std::filesystem::is_regular_file(
-                               std::filesystem::path(c.folder) / s.file)) {
+    const std::filesystem::path path = std::filesystem::path(c.folder) / s.file;
+    if (!s.file.empty() && !std::filesystem::is_regular_file(path)) {
       d.fault("file", "names a missing file '" + s.file + "'");
+    } else if (!s.file.empty()) {
+      std::string error;
+      if (auto clip = readWav(path.string(), name, error)) {
+        c.clips[name] = std::move(clip);
+      } else {
+        d.fault("file", "'" + s.file + "' " + error);
+      }
     }
     c.sounds[name] = s;
   });
@@ -408,7 +417,6 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
     f.fadeIn = d.curve("fadeIn", f.fadeIn);
     f.fadeOut = d.curve("fadeOut", f.fadeOut);
   });
-  s.startLabel = r.string("startLabel", s.startLabel);
   s.cornToUpMultiplier = r.integer("cornToUpMultiplier", s.cornToUpMultiplier, 1, 1000);
   s.scoreDoneColor = r.color("scoreDoneColor", s.scoreDoneColor);
   s.heatMaxHeight = r.positive("heatMaxHeight", s.heatMaxHeight);
@@ -426,6 +434,8 @@ void eachElement(const std::vector<ElementSpec>& elements, const std::string& pa
 }
 
 }  // namespace
+
+const std::vector<std::string_view>& easeNames() { return kEases; }
 
 CobMeasure measureCob(const GameContent& content, const CobSpec& cob) {
   CobMeasure m;
@@ -484,6 +494,12 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
     }
     if (!complete) continue;
     const CobMeasure m = measureCob(c, cob);
+    if (m.length > c.placement.coreLength + 1e-4f) {
+      problems.add("cobs.json", path + ".slices",
+                   "the slices are " + std::to_string(m.length) +
+                       " long, more than the core's " + std::to_string(c.placement.coreLength) +
+                       " (scene.json cobPlacement.coreLength)");
+    }
     if (m.edibleSeeds == 0) {
       problems.add("cobs.json", path, "has no seeds to eat, so its seedCount can never be reached");
       continue;

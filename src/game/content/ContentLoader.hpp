@@ -7,6 +7,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/content/Content.hpp"
 #include "game/content/ContentProblems.hpp"
@@ -30,5 +32,8 @@ struct CobMeasure {
   float lastEdible = 0;    // from the front end to the start of the last edible slice
 };
 CobMeasure measureCob(const GameContent& content, const CobSpec& cob);
+
+// The ease names content may use, in the order of Platform::Ease.
+const std::vector<std::string_view>& easeNames();
 
 }  // namespace Game
