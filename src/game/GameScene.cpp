@@ -48,7 +48,17 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "platform/ui/HorizontalLayoutGroup.hpp"
+#include "platform/ui/LayoutElement.hpp"
+#include "platform/ui/UIGroup.hpp"
+#include "ui/CanvasGroupParticles.hpp"
+#include "ui/CornIndicatorController.hpp"
+#include "ui/CornIndicatorData.hpp"
 #include "ui/HeatBar.hpp"
+#include "ui/LevelIndicatorController.hpp"
+#include "ui/ResultCanvasController.hpp"
+#include "ui/ResultTapArea.hpp"
+#include "windows/SettingsController.hpp"
 #include "ui/NonDrawingGraphic.hpp"
 #include "ui/ScoreCounter.hpp"
 #include "ui/StartLevelButtonController.hpp"
@@ -66,9 +76,13 @@ using namespace Corn::LevelSystem;
 
 const std::vector<std::pair<std::string, std::vector<std::string>>>& requiredElements() {
   static const std::vector<std::pair<std::string, std::vector<std::string>>> names{
-      {"menu", {"Start", "Level Label"}},
-      {"gameplay", {"Tap Area", "Score Value", "Multiplier", "Progress", "Check Mark", "Heat Fill"}},
-      {"result", {"Result Score"}},
+      {"menu",
+       {"Start", "Level Label", "Settings Button", "Settings Panel", "Vibro Switch",
+        "Sound Switch"}},
+      {"gameplay",
+       {"Tap Area", "Score Value", "Multiplier", "Progress", "Check Mark", "Heat Fill",
+        "Level Indicator"}},
+      {"result", {"Win", "Fail", "Win Tap", "Fail Tap", "Result Score"}},
   };
   return names;
 }
@@ -711,8 +725,101 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
     heat->heatGradient = content.ui.heatGradient;
   }
 
-  // ---- the level indicator, the result screen and the settings panel
-  //      join here ----
+  // Level indicator: a row of icons laid out side by side.
+  if (GameObject* row = object(gameplay, "Level Indicator")) {
+    const CornIndicatorSpec& spec = content.ui.cornIndicator;
+    auto data = std::make_shared<Corn::UI::CornIndicatorData>();
+    data->regular = ui.sprite(spec.regularSprite);
+    data->gathered = ui.sprite(spec.gatheredSprite);
+    data->elementFadeTime = spec.elementFadeTime;
+    data->iconFadeTime = spec.iconFadeTime;
+    GameObject* icon = scene.createTemplate("Level Icon");
+    icon->addComponent<RectTransform>()->setSizeDelta(spec.iconSize);
+    auto* indicator = icon->addComponent<Corn::UI::CornIndicatorController>();
+    indicator->group = icon->addComponent<UIGroup>();
+    indicator->layout = icon->addComponent<LayoutElement>();
+    indicator->layout->preferredWidth = spec.iconSize.x;
+    indicator->layout->preferredHeight = spec.iconSize.y;
+    indicator->image = icon->addComponent<Image>();
+    indicator->image->setRaycastTarget(false);
+    indicator->image->setColor(spec.color);
+    indicator->image->setSprite(data->regular);
+    indicator->data = data;
+    auto* layout = row->addComponent<HorizontalLayoutGroup>();
+    layout->spacing = spec.spacing;
+    layout->childAlignment = Alignment::MiddleCenter;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    auto* levelRow = row->addComponent<Corn::UI::LevelIndicatorController>();
+    levelRow->cornIndicatorTemplate = indicator;
+    levelRow->levelController = level;
+    levelRow->poolCapacity = spec.poolCapacity;
+  }
+
+  // Result screen: the win and fail groups fade on the result window; each
+  // holds its own tap element, so a tap counts only while its group is up.
+  auto* resultScreen = resultWindow->addComponent<Corn::UI::ResultCanvasController>();
+  resultScreen->windowManager = manager;
+  resultScreen->levelController = level;
+  resultScreen->gamePlayTapArea = tap;
+  resultScreen->fadeIn = {content.ui.result.fadeInTime, content.ui.result.fadeIn};
+  resultScreen->fadeOut = {content.ui.result.fadeOutTime, content.ui.result.fadeOut};
+  for (const char* name : {"Win", "Fail"}) {
+    GameObject* g = object(result, name);
+    if (!g) continue;
+    auto* group = g->addComponent<UIGroup>();
+    group->setAlpha(0);
+    group->setInteractable(false);
+    group->setBlocksPointer(false);
+    (name[0] == 'W' ? resultScreen->winGroup : resultScreen->failGroup) = group;
+    if (GameObject* t = object(result, std::string(name) + " Tap")) {
+      t->addComponent<Corn::UI::NonDrawingGraphic>();
+      t->addComponent<Corn::UI::ResultTapArea>()->resultCanvas = resultScreen;
+    }
+  }
+
+  // Confetti: two emitters pinned outside the upper corners, fired by the
+  // win group as it fades in.
+  if (GameObject* win = object(result, "Win")) {
+    GameObject* confetti = scene.createObject("Confetti");
+    confetti->setActive(false);
+    auto* burst = confetti->addComponent<ParticleSystem>();
+    ParticleSpec none = content.effects.confetti;
+    none.burst = 0;
+    none.rate = 0;
+    configure(*burst, none);
+    auto* placer = confetti->addComponent<QUOSK::Visual::PlacingConfetti>();
+    placer->camera = parts.camera;
+    placer->offset = content.effects.confettiOffset;
+    for (const char* side : {"Left", "Right"}) {
+      GameObject* emitter = scene.createObject(std::string("Confetti ") + side, &confetti->transform());
+      auto* ps = emitter->addComponent<ParticleSystem>();
+      configure(*ps, content.effects.confetti);
+      ps->shape.kind = ParticleShapeKind::Cone;
+      ps->shape.angle = 35;
+      (side[0] == 'L' ? placer->left : placer->right) = emitter;
+    }
+    auto* follow = win->addComponent<Corn::UI::CanvasGroupParticles>();
+    follow->particleSystem = burst;
+    follow->group = win->getComponent<UIGroup>();
+    confetti->setActive(true);
+  }
+
+  // Settings panel: opens and closes from the settings button.
+  if (GameObject* panel = object(menu, "Settings Panel")) {
+    auto* settings = panel->addComponent<SettingsController>();
+    settings->_animator = panel->getComponent<QUOSK::Animations::TweenAppendSequence>();
+    if (GameObject* b = object(menu, "Settings Button")) settings->_settingsButton = b->addComponent<Button>();
+    if (GameObject* v = object(menu, "Vibro Switch")) {
+      settings->_vibro = v->addComponent<Button>();
+      settings->_vibroIcon = v->getComponent<Image>();
+    }
+    if (GameObject* v = object(menu, "Sound Switch")) {
+      settings->_sound = v->addComponent<Button>();
+      settings->_soundIcon = v->getComponent<Image>();
+    }
+    settings->_offColor = content.ui.settingsOffColor;
+  }
 
   // ---- sound manager and analytics: their components join here ----
 

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
                    problems.size() == 1 ? "" : "s", folder.c_str());
       return 2;
     }
+    // The host reads the pictures sprites name from the same folder.
+    options.contentDir = folder;
     if (options.checkContent) {
       std::printf("corn: content in %s is sound\n", folder.c_str());
       return 0;

@@ -38,6 +38,7 @@ class GameRig {
     options.headless = true;
     options.width = width;
     options.height = height;
+    options.contentDir = folder;
     host = std::make_unique<Platform::Desktop::DesktopHost>(options);
     started = host->start();
     QUOSK::PlayerStats::PlayerStatistics::resetForTests();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "character/CharacterController.hpp"
 #include "game/GameRig.hpp"
 #include "level/ObstacleController.hpp"
 #include "platform/GameObject.hpp"
@@ -32,19 +33,24 @@ bool stoneAtTeeth(GameRig& game) {
 }
 
 // Plays the current level to its end, careful or not; true when the level
-// was won.
+// was won. Both players hold the screen while a cob is in place and tap
+// again when a hit has lifted the teeth; only the careful one lets go while
+// stones pass.
 bool playLevel(GameRig& game, bool careful) {
-  bool won = false, over = false;
+  bool won = false, over = false, eating = false;
   auto sub = game.level().onLevelComplete.connect([&](int, bool win) {
     won = win;
     over = true;
   });
+  auto eat = CharacterController::isEating.connect([&](bool e) { eating = e; });
   game.step(2);
   game.tap();  // the start tap
+  int heldWithoutEating = 0;
   for (int frame = 0; frame < 60 * 120 && !over; ++frame) {
     CornController* c = game.corn();
     const bool ready = c && c->IsReady();
-    const bool hold = ready && !(careful && stoneAtTeeth(game));
+    heldWithoutEating = game.fingerDown() && !eating ? heldWithoutEating + 1 : 0;
+    const bool hold = ready && !(careful && stoneAtTeeth(game)) && heldWithoutEating < 30;
     if (hold && !game.fingerDown()) game.press();
     if (!hold && game.fingerDown()) game.release();
     game.step();

@@ -286,11 +286,11 @@ struct TweenSpec {
 };
 
 struct CornIndicatorSpec {
-  std::string regularSprite, currentSprite, doneSprite, failSprite;
-  Platform::Color regularColor{1, 1, 1, 0.5f}, currentColor{1, 1, 1, 1};
-  Platform::Color doneColor{0.4f, 0.9f, 0.3f, 1}, failColor{0.9f, 0.25f, 0.2f, 1};
-  float fadeTime = 0.25f;
-  int poolCapacity = 8;
+  std::string regularSprite, gatheredSprite;  // sprites names
+  Platform::Color color{1, 1, 1, 1};
+  float elementFadeTime = 0.25f;
+  float iconFadeTime = 0.15f;
+  int poolCapacity = 6;
   Platform::Vector2 iconSize{64, 64};
   float spacing = 16;
 };
@@ -303,7 +303,9 @@ struct ResultFadeSpec {
 };
 
 struct SpriteSpec {
-  std::string texture;  // "generated/rounded", "generated/circle"
+  // "generated/rounded", "generated/circle", or a PNG file in the content
+  // folder ("sprites/cob.png").
+  std::string texture;
 };
 
 struct UiSpec {

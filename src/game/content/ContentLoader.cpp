@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/GameScene.hpp"
 #include "game/content/ContentReader.hpp"
 #include "game/content/WavFile.hpp"
 
@@ -383,8 +384,15 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
   }
   s.matchWidthOrHeight = r.number("matchWidthOrHeight", s.matchWidthOrHeight, 0, 1);
   r.forEachNamed("sprites", [&](ContentReader& d, const std::string& name) {
-    s.sprites[name].texture = d.choice("texture", "generated/rounded",
-                                       {"generated/rounded", "generated/circle"});
+    const std::string texture = d.requiredString("texture");
+    s.sprites[name].texture = texture;
+    if (!texture.empty() && !texture.starts_with("generated/") &&
+        !std::filesystem::is_regular_file(std::filesystem::path(c.folder) / texture)) {
+      d.fault("texture", "names a missing file '" + texture + "'");
+    } else if (texture.starts_with("generated/") && texture != "generated/rounded" &&
+               texture != "generated/circle") {
+      d.fault("texture", "'" + texture + "' is none of generated/rounded, generated/circle");
+    }
   });
   r.forEachNamed("windows", [&](ContentReader& d, const std::string& name) {
     WindowSpec w;
@@ -398,14 +406,10 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
   r.object("cornIndicator", [&](ContentReader& d) {
     CornIndicatorSpec& i = s.cornIndicator;
     i.regularSprite = d.string("regularSprite", i.regularSprite);
-    i.currentSprite = d.string("currentSprite", i.currentSprite);
-    i.doneSprite = d.string("doneSprite", i.doneSprite);
-    i.failSprite = d.string("failSprite", i.failSprite);
-    i.regularColor = d.color("regularColor", i.regularColor);
-    i.currentColor = d.color("currentColor", i.currentColor);
-    i.doneColor = d.color("doneColor", i.doneColor);
-    i.failColor = d.color("failColor", i.failColor);
-    i.fadeTime = d.positive("fadeTime", i.fadeTime);
+    i.gatheredSprite = d.string("gatheredSprite", i.gatheredSprite);
+    i.color = d.color("color", i.color);
+    i.elementFadeTime = d.positive("elementFadeTime", i.elementFadeTime);
+    i.iconFadeTime = d.positive("iconFadeTime", i.iconFadeTime);
     i.poolCapacity = d.integer("poolCapacity", i.poolCapacity, 1, 64);
     i.iconSize = d.vector2("iconSize", i.iconSize);
     i.spacing = d.number("spacing", i.spacing, 0, 1000);
@@ -552,10 +556,24 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
                   }
                 });
   }
+  for (const auto& [window, names] : requiredElements()) {
+    auto spec = c.ui.windows.find(window);
+    std::set<std::string> present;
+    if (spec != c.ui.windows.end()) {
+      eachElement(spec->second.elements, "", [&](const ElementSpec& e, const std::string&) {
+        present.insert(e.name);
+      });
+    }
+    for (const std::string& name : names) {
+      if (!present.contains(name)) {
+        problems.add("ui.json", "windows." + window + ".elements",
+                     "has no element named '" + name + "', which the game needs");
+      }
+    }
+  }
   const CornIndicatorSpec& ind = c.ui.cornIndicator;
-  for (const auto& [key, sprite] :
-       {std::pair{"regularSprite", &ind.regularSprite}, std::pair{"currentSprite", &ind.currentSprite},
-        std::pair{"doneSprite", &ind.doneSprite}, std::pair{"failSprite", &ind.failSprite}}) {
+  for (const auto& [key, sprite] : {std::pair{"regularSprite", &ind.regularSprite},
+                                    std::pair{"gatheredSprite", &ind.gatheredSprite}}) {
     if (!sprite->empty() && !c.ui.sprites.contains(*sprite)) {
       problems.add("ui.json", std::string("cornIndicator.") + key,
                    "names a missing sprite '" + *sprite + "'");
