@@ -593,15 +593,21 @@ bool loadContent(const std::string& folder, GameContent& content, ContentProblem
     const char* name;
     void (*read)(const json&, GameContent&, ContentProblems&);
   };
+  bool unreadable = false;
   // Sounds first: seeds name them, and their files are checked beside them.
   for (const File& f : {File{"sounds.json", readSounds}, File{"seeds.json", readSeeds},
                         File{"cobs.json", readCobs}, File{"levels.json", readLevels},
                         File{"scene.json", readScene}, File{"effects.json", readEffects},
                         File{"ui.json", readUi}}) {
     json doc;
-    if (parseFile(folder, f.name, doc, problems)) f.read(doc, content, problems);
+    if (parseFile(folder, f.name, doc, problems)) {
+      f.read(doc, content, problems);
+    } else {
+      unreadable = true;
+    }
   }
-  checkContent(content, problems);
+  // Checks across files would only repeat that a file is missing.
+  if (!unreadable) checkContent(content, problems);
   return problems.size() == before;
 }
 
