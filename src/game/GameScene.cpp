@@ -17,6 +17,7 @@
 #include "feedback/VFX.hpp"
 #include "feedback/VFXController.hpp"
 #include "feedback/Vibrator.hpp"
+#include "game/CharacterPose.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "level/CornAssembly.hpp"
 #include "level/CornController.hpp"
@@ -144,7 +145,8 @@ void configure(ParticleSystem& ps, const ParticleSpec& spec) {
   ps.main.startLifetime = ParticleValue::between(spec.lifetimeMin, spec.lifetimeMax);
   ps.main.startSpeed = spec.speed;
   ps.main.startSize = ParticleValue::between(spec.sizeMin, spec.sizeMax);
-  ps.main.startColor = spec.color;
+  ps.main.startColor =
+      spec.colors ? ParticleColor::randomColor(*spec.colors) : ParticleColor(spec.color);
   ps.main.gravityModifier = spec.gravity;
   ps.main.simulationSpace = ParticleSimulationSpace::World;
   ps.main.playOnAwake = false;
@@ -345,8 +347,16 @@ CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameCont
   auto* animator = root->addComponent<Animator>(controller);
 
   for (const PartSpec& p : spec.body) part(scene, meshes, p, &root->transform());
+  // The face turns about a pivot of its own, so the head's scale does not
+  // stretch what moves with it.
+  GameObject* face = scene.createObject("Face", &root->transform());
+  GameObject* mouthPart = nullptr;
+  for (const PartSpec& p : spec.face) {
+    GameObject* o = part(scene, meshes, p, &face->transform());
+    if (p.name == "Mouth") mouthPart = o;
+  }
   GameObject* head = scene.createObject(spec.head.name.empty() ? "Head" : spec.head.name,
-                                        &root->transform());
+                                        &face->transform());
   head->transform().setLocalPosition(spec.head.position);
   head->transform().setLocalEulerAngles(spec.head.eulerAngles);
   head->transform().setLocalScale(spec.head.scale);
@@ -361,6 +371,10 @@ CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameCont
     if (index >= 0) shapes->blendWeights[static_cast<size_t>(index)] = weight;
   }
   CallPoints::validate(*shapes);
+  auto* pose = root->addComponent<CharacterPose>();
+  pose->animator = animator;
+  pose->face = &face->transform();
+  if (mouthPart) pose->mouth = &mouthPart->transform();
 
   // The eating trigger: a slab across the cob's section at the mouth, in
   // world space (the character's own placement aside).

@@ -155,7 +155,10 @@ struct AnimationStateSpec {
 
 struct CharacterSpec {
   Platform::Vector3 position{0, 0, 1.2f};
-  std::vector<PartSpec> body;
+  std::vector<PartSpec> body;  // stays put
+  // Moves with the head as the character is posed; a part named "Mouth"
+  // opens and closes.
+  std::vector<PartSpec> face;
   // The head carries blend shapes; the weights are authored per shape.
   PartSpec head;
   std::vector<std::pair<std::string, float>> blendShapes;
@@ -190,6 +193,8 @@ struct ParticleSpec {
   float sizeMin = 0.06f, sizeMax = 0.12f;
   float speed = 2;
   Platform::Color color{1, 0.85f, 0.3f, 1};
+  // When set, each particle takes a random colour of it instead of `color`.
+  std::optional<Platform::Gradient> colors;
   float gravity = 0.5f;
   float rate = 0;      // particles per second while playing; 0 for bursts
   int burst = 0;       // particles at each play

@@ -90,6 +90,7 @@ ParticleSpec readParticles(ContentReader& r, ParticleSpec p = {}) {
   }
   p.speed = r.number("speed", p.speed, 0, 100);
   p.color = r.color("color", p.color);
+  if (r.has("colors")) p.colors = r.gradient("colors", Platform::Gradient());
   p.gravity = r.number("gravity", p.gravity, -10, 10);
   p.rate = r.number("rate", p.rate, 0, 10000);
   p.burst = r.integer("burst", p.burst, 0, 10000);
@@ -286,6 +287,7 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
     CharacterSpec& s = c.character;
     s.position = d.vector3("position", s.position);
     s.body = readParts(d, "body");
+    s.face = readParts(d, "face");
     d.object("head", [&](ContentReader& h) {
       s.head = readPart(h, s.head);
     });
