@@ -585,7 +585,7 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
 
 bool loadContent(const std::string& folder, GameContent& content, ContentProblems& problems) {
   const size_t before = problems.size();
-  content = GameContent{};
+  // Members start from what `content` holds: a fresh GameContent has the defaults.
   content.folder = folder;
   if (!std::filesystem::is_directory(folder)) {
     problems.add(folder, "", "is not a content folder");

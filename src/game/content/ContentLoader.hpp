@@ -15,7 +15,9 @@
 
 namespace Game {
 
-// Reads every file of `folder` into `content`; the faults go to `problems`.
+// Reads every file of `folder` into `content`, which should be a fresh
+// GameContent (members missing from the files keep what it holds); the faults
+// go to `problems`.
 // True when there were none.
 bool loadContent(const std::string& folder, GameContent& content, ContentProblems& problems);
 
