@@ -13,7 +13,10 @@
 
 #include "game/GameScene.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "character/CharacterController.hpp"
 #include "level/CornController.hpp"
+#include "level/ObstacleController.hpp"
+#include "platform/GameObject.hpp"
 #include "level/LevelController.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/DesktopHost.hpp"
@@ -30,7 +33,10 @@ class GameRig {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  explicit GameRig(const std::string& folder = shippedContent(), int width = 540, int height = 960) {
+  // Without `render` the scene runs on its own, with no window or drawing:
+  // the same game, faster, for tests that only play.
+  explicit GameRig(const std::string& folder = shippedContent(), bool render = true,
+                   int width = 540, int height = 960) {
     Game::ContentProblems problems;
     loaded = Game::loadContent(folder, content, problems);
     for (const auto& line : problems.lines()) ADD_FAILURE() << line;
@@ -39,18 +45,23 @@ class GameRig {
     options.width = width;
     options.height = height;
     options.contentDir = folder;
-    host = std::make_unique<Platform::Desktop::DesktopHost>(options);
-    started = host->start();
+    if (render) {
+      host = std::make_unique<Platform::Desktop::DesktopHost>(options);
+      started = host->start();
+    } else {
+      Platform::Screen::setSize(width, height);
+      started = true;
+    }
     QUOSK::PlayerStats::PlayerStatistics::resetForTests();
     scene = std::make_unique<Platform::Scene>();
     scene->service<Platform::PreferencesAutosave>();
     if (loaded && started) {
       parts = Game::buildGameScene(*scene, content);
-      host->attach(*scene);
+      if (host) host->attach(*scene);
     }
   }
   ~GameRig() {
-    if (loaded && started) host->detach();
+    if (loaded && started && host) host->detach();
     scene.reset();
     QUOSK::PlayerStats::PlayerStatistics::resetForTests();
     Platform::Screen::resetSize();
@@ -61,7 +72,13 @@ class GameRig {
   Corn::LevelSystem::CornController* corn() const { return parts.level->Corn(); }
 
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) host->frame(kFrame);
+    for (int i = 0; i < frames; ++i) {
+      if (host) {
+        host->frame(kFrame);
+      } else {
+        scene->tick(kFrame);
+      }
+    }
   }
   bool runUntil(const std::function<bool()>& done, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -101,5 +118,54 @@ class GameRig {
   Platform::Input& input() { return scene->service<Platform::Input>(); }
   bool down_ = false;
 };
+
+// Whether a stone of the current cob is about to pass the teeth.
+inline bool stoneAtTeeth(GameRig& game) {
+  Corn::LevelSystem::CornController* c = game.corn();
+  if (!c) return false;
+  const float mouth = game.content.placement.mouth.x;
+  for (auto* o : c->gameObject().getComponentsInChildren<ObstacleController>()) {
+    const float x = o->transform().position().x;
+    if (x > mouth - 0.3f && x < mouth + 0.2f) return true;
+  }
+  return false;
+}
+
+// Plays the current level from its start tap to its end, careful or not;
+// true when it was won. Both players hold the screen while a cob is in
+// place and tap again when a hit has lifted the teeth; only the careful one
+// lets go while stones pass.
+inline bool playLevel(GameRig& game, bool careful) {
+  bool won = false, over = false, eating = false;
+  auto sub = game.level().onLevelComplete.connect([&](int, bool win) {
+    won = win;
+    over = true;
+  });
+  auto eat = Corn::LevelSystem::CharacterController::isEating.connect(
+      [&](bool e) { eating = e; });
+  game.step(2);
+  game.tap();  // the start tap
+  int heldWithoutEating = 0;
+  for (int frame = 0; frame < 60 * 180 && !over; ++frame) {
+    Corn::LevelSystem::CornController* c = game.corn();
+    const bool ready = c && c->IsReady();
+    heldWithoutEating = game.fingerDown() && !eating ? heldWithoutEating + 1 : 0;
+    const bool hold = ready && !(careful && stoneAtTeeth(game)) && heldWithoutEating < 30;
+    if (hold && !game.fingerDown()) game.press();
+    if (!hold && game.fingerDown()) game.release();
+    game.step();
+  }
+  if (game.fingerDown()) game.release();
+  EXPECT_TRUE(over) << "the level never ended";
+  return won;
+}
+
+// Taps the result screen once it has faded in, and waits for the next
+// level's start.
+inline void goOn(GameRig& game) {
+  game.step(60);
+  game.tap();
+  game.step(60);
+}
 
 }  // namespace GameTest

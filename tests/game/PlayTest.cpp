@@ -18,47 +18,7 @@
 namespace {
 
 using GameTest::GameRig;
-using namespace Corn::LevelSystem;
-
-// Whether a stone of the current cob is about to pass the teeth.
-bool stoneAtTeeth(GameRig& game) {
-  CornController* c = game.corn();
-  if (!c) return false;
-  const float mouth = game.content.placement.mouth.x;
-  for (ObstacleController* o : c->gameObject().getComponentsInChildren<ObstacleController>()) {
-    const float x = o->transform().position().x;
-    if (x > mouth - 0.3f && x < mouth + 0.2f) return true;
-  }
-  return false;
-}
-
-// Plays the current level to its end, careful or not; true when the level
-// was won. Both players hold the screen while a cob is in place and tap
-// again when a hit has lifted the teeth; only the careful one lets go while
-// stones pass.
-bool playLevel(GameRig& game, bool careful) {
-  bool won = false, over = false, eating = false;
-  auto sub = game.level().onLevelComplete.connect([&](int, bool win) {
-    won = win;
-    over = true;
-  });
-  auto eat = CharacterController::isEating.connect([&](bool e) { eating = e; });
-  game.step(2);
-  game.tap();  // the start tap
-  int heldWithoutEating = 0;
-  for (int frame = 0; frame < 60 * 120 && !over; ++frame) {
-    CornController* c = game.corn();
-    const bool ready = c && c->IsReady();
-    heldWithoutEating = game.fingerDown() && !eating ? heldWithoutEating + 1 : 0;
-    const bool hold = ready && !(careful && stoneAtTeeth(game)) && heldWithoutEating < 30;
-    if (hold && !game.fingerDown()) game.press();
-    if (!hold && game.fingerDown()) game.release();
-    game.step();
-  }
-  if (game.fingerDown()) game.release();
-  EXPECT_TRUE(over) << "the level never ended";
-  return won;
-}
+using GameTest::playLevel;
 
 std::string levelLabel(GameRig& game) {
   auto* start = game.scene->findObjectOfType<Corn::UI::StartLevelButtonController>();
@@ -88,10 +48,7 @@ TEST_F(PlayTest, ACarefulPlayerWinsLevelOneAndTheRecordCarriesLevelTwoIntoTheNex
     ASSERT_TRUE(game.ready());
     EXPECT_EQ(levelLabel(game), "LEVEL 1");
     ASSERT_TRUE(playLevel(game, true));
-    // The result screen takes the tap once it has faded in.
-    game.step(60);
-    game.tap();
-    game.step(60);
+    GameTest::goOn(game);
     EXPECT_EQ(QUOSK::PlayerStats::PlayerStatistics::Level(), 1);
     EXPECT_EQ(levelLabel(game), "LEVEL 2");
   }
