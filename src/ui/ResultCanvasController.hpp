@@ -14,6 +14,8 @@
 //   - One fade at a time: starting a fade stops the one still running, so a
 //     tap during the fade-in fades out cleanly instead of two fades fighting
 //     over the alpha. The stopped fade-in's callback does not run.
+//   - Without an authored windowManager the scene's WindowManager::Instance()
+//     serves, so a result screen never ends up unable to leave.
 //   - A group is switched interactable and pointer-blocking only by the end
 //     of its fade-in, and switched off only when the other outcome's level end
 //     clears it; the faded-out group keeps its flags, and hiding the result

@@ -15,9 +15,7 @@ class ResultTapArea : public Platform::Component, public Platform::PointerClickR
   Platform::Ref<ResultCanvasController> resultCanvas;
 
  protected:
-  void onPointerClick(const Platform::PointerEventData&) override {
-    if (resultCanvas) resultCanvas->ClickHandler();
-  }
+  void onPointerClick(const Platform::PointerEventData&) override;
 };
 
 }  // namespace Corn::UI

@@ -47,11 +47,9 @@ void TapArea::CornAppearedHandler() {
 
 Platform::Routine TapArea::WaitForUp() {
   Platform::Input& input = scene().service<Platform::Input>();
-  const bool downAtArming = input.primaryHeld();
-  for (;;) {
+  do {
     co_await Platform::NextFrame{};
-    if (input.primaryReleased() || (downAtArming && !input.primaryHeld())) break;
-  }
+  } while (!input.primaryReleased());
   OnPointerUp();
 }
 

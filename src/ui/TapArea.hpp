@@ -13,11 +13,7 @@
 //
 // WaitForUp, armed at every enable, stops the cob at the first release of the
 // primary pointer, even one the canvas never routed here (the finger that
-// started the cob went down before the area was enabled). A finger that was
-// already down when the area was enabled and lifted in that very frame is
-// caught in the next frame: the enable may come before the frame's input is
-// read, and a missed release would leave the cob spinning with no finger on
-// the screen.
+// started the cob went down before the area was enabled).
 #pragma once
 
 #include <optional>
