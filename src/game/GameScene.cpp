@@ -128,34 +128,34 @@ std::shared_ptr<Material> material(const std::string& name, const Color& color, 
   return m;
 }
 
-GameObject* part(Scene& scene, Meshes& meshes, const PartSpec& spec, Transform* parent) {
-  GameObject* o = scene.createObject(spec.name.empty() ? spec.mesh : spec.name, parent);
-  o->transform().setLocalPosition(spec.position);
-  o->transform().setLocalEulerAngles(spec.eulerAngles);
-  o->transform().setLocalScale(spec.scale);
-  o->addComponent<MeshFilter>(meshes.get(spec.mesh));
+GameObject* part(Scene& scene, Meshes& meshes, const PartDef& def, Transform* parent) {
+  GameObject* o = scene.createObject(def.name.empty() ? def.mesh : def.name, parent);
+  o->transform().setLocalPosition(def.position);
+  o->transform().setLocalEulerAngles(def.eulerAngles);
+  o->transform().setLocalScale(def.scale);
+  o->addComponent<MeshFilter>(meshes.get(def.mesh));
   o->addComponent<MeshRenderer>()->setSharedMaterial(
-      material(o->name, spec.color, spec.metallic, spec.smoothness));
+      material(o->name, def.color, def.metallic, def.smoothness));
   return o;
 }
 
-void configure(ParticleSystem& ps, const ParticleSpec& spec) {
-  ps.main.duration = std::max(spec.duration, ParticleSystem::minDuration);
-  ps.main.loop = spec.loop;
-  ps.main.startLifetime = ParticleValue::between(spec.lifetimeMin, spec.lifetimeMax);
-  ps.main.startSpeed = spec.speed;
-  ps.main.startSize = ParticleValue::between(spec.sizeMin, spec.sizeMax);
+void configure(ParticleSystem& ps, const ParticleDef& def) {
+  ps.main.duration = std::max(def.duration, ParticleSystem::minDuration);
+  ps.main.loop = def.loop;
+  ps.main.startLifetime = ParticleValue::between(def.lifetimeMin, def.lifetimeMax);
+  ps.main.startSpeed = def.speed;
+  ps.main.startSize = ParticleValue::between(def.sizeMin, def.sizeMax);
   ps.main.startColor =
-      spec.colors ? ParticleColor::randomColor(*spec.colors) : ParticleColor(spec.color);
-  ps.main.gravityModifier = spec.gravity;
+      def.colors ? ParticleColor::randomColor(*def.colors) : ParticleColor(def.color);
+  ps.main.gravityModifier = def.gravity;
   ps.main.simulationSpace = ParticleSimulationSpace::World;
   ps.main.playOnAwake = false;
-  ps.main.maxParticles = spec.maxParticles;
-  ps.emission.rateOverTime = spec.rate;
+  ps.main.maxParticles = def.maxParticles;
+  ps.emission.rateOverTime = def.rate;
   ps.emission.bursts.clear();
-  if (spec.burst > 0) ps.emission.bursts.push_back({0.0f, spec.burst});
+  if (def.burst > 0) ps.emission.bursts.push_back({0.0f, def.burst});
   ps.shape.kind = ParticleShapeKind::Sphere;
-  ps.shape.radius = spec.shapeRadius;
+  ps.shape.radius = def.shapeRadius;
 }
 
 // ---- seeds, slices and cobs ------------------------------------------------
@@ -165,27 +165,27 @@ class CobBuilder {
   CobBuilder(Scene& scene, Meshes& meshes, const GameContent& content)
       : scene_(scene), meshes_(meshes), content_(content) {}
 
-  CornController* cob(const std::string& name, const CobSpec& spec) {
-    const CobPlacementSpec& place = content_.placement;
+  CornController* cob(const std::string& name, const CobDef& def) {
+    const CobPlacementDef& place = content_.placement;
     GameObject* root = scene_.createTemplate("Cob " + name);
     root->addComponent<Rigidbody>()->setKinematic(true);
     auto* c = root->addComponent<CornController>();
     c->rotationAxis = Vector3(1, 0, 0);
-    c->angularSpeed = spec.angularSpeed;
-    c->cornSpeed = spec.cornSpeed;
-    c->appearTime = spec.appearTime;
-    c->accelerationTime = spec.accelerationTime;
-    c->decelerationTime = spec.decelerationTime;
-    c->appear = spec.appear;
-    c->acceleration = spec.acceleration;
-    c->deceleration = spec.deceleration;
-    const CobMeasure m = measureCob(content_, spec);
+    c->angularSpeed = def.angularSpeed;
+    c->cornSpeed = def.cornSpeed;
+    c->appearTime = def.appearTime;
+    c->accelerationTime = def.accelerationTime;
+    c->decelerationTime = def.decelerationTime;
+    c->appear = def.appear;
+    c->acceleration = def.acceleration;
+    c->deceleration = def.deceleration;
+    const CobMeasure m = measureCob(content_, def);
     c->startOffset = place.mouth - Vector3(place.lead, 0, 0);
     c->preStartOffset = c->startOffset + place.waitOffset;
-    c->endOffset = c->startOffset + Vector3(place.lead + m.length + spec.overrun, 0, 0);
+    c->endOffset = c->startOffset + Vector3(place.lead + m.length + def.overrun, 0, 0);
 
     // The bare cob under the seeds, from the front end back, and its caps.
-    PartSpec core;
+    PartDef core;
     core.name = "Core";
     core.mesh = "cylinder";
     core.position = Vector3(-place.coreLength * 0.5f, 0, 0);
@@ -195,7 +195,7 @@ class CobBuilder {
     core.color = place.coreColor;
     core.smoothness = 0.3f;
     part(scene_, meshes_, core, &root->transform());
-    PartSpec cap = core;
+    PartDef cap = core;
     cap.mesh = "sphere";
     cap.eulerAngles = Vector3(0);
     cap.scale = Vector3(d * 0.5f, d, d);
@@ -212,7 +212,7 @@ class CobBuilder {
     c->particleSystem = ps;
 
     auto* generator = root->addComponent<CornGenerator>();
-    for (const CobPart& p : spec.slices) {
+    for (const CobPart& p : def.slices) {
       if (CornSlice* s = slice(p.slice)) generator->_level.push_back({s, p.length});
     }
     generator->forwardCap = &front->transform();
@@ -225,39 +225,39 @@ class CobBuilder {
  private:
   GameObject* seed(const std::string& name) {
     if (auto found = seeds_.find(name); found != seeds_.end()) return found->second;
-    const SeedSpec& spec = content_.seeds.at(name);
+    const SeedDef& def = content_.seeds.at(name);
     GameObject* o = scene_.createTemplate("Seed " + name);
-    o->transform().setLocalScale(spec.scale);
+    o->transform().setLocalScale(def.scale);
     auto data = std::make_shared<SeedData>();
-    if (auto d = content_.seedData.find(spec.data); d != content_.seedData.end()) {
+    if (auto d = content_.seedData.find(def.data); d != content_.seedData.end()) {
       data->characterTag = d->second.characterTag;
       data->upVector = d->second.upVector;
       data->color = d->second.color;
       data->metallic = d->second.metallic;
       data->smoothness = d->second.smoothness;
     }
-    o->addComponent<MeshFilter>(meshes_.get(spec.mesh));
+    o->addComponent<MeshFilter>(meshes_.get(def.mesh));
     o->addComponent<MeshRenderer>()->setSharedMaterial(
         material(name, data->color, data->metallic, data->smoothness));
     // The collider's radius is in world units; the object's scale would
     // shrink it with the seed's look.
-    const float scale = std::max({spec.scale.x, spec.scale.y, spec.scale.z, 1e-3f});
-    o->addComponent<SphereCollider>()->setRadius(spec.colliderRadius / scale);
+    const float scale = std::max({def.scale.x, def.scale.y, def.scale.z, 1e-3f});
+    o->addComponent<SphereCollider>()->setRadius(def.colliderRadius / scale);
     SeedController* s = nullptr;
-    if (spec.kind == SeedKind::Obstacle) {
+    if (def.kind == SeedKind::Obstacle) {
       s = o->addComponent<ObstacleController>();
-    } else if (spec.kind == SeedKind::Peel) {
+    } else if (def.kind == SeedKind::Peel) {
       auto* peel = o->addComponent<PeelSector>();
-      peel->_peelSpeed = spec.peelSpeed;
+      peel->_peelSpeed = def.peelSpeed;
       s = peel;
     } else {
       s = o->addComponent<SeedController>();
     }
     s->data = data;
-    if (auto clip = content_.clips.find(spec.sound); clip != content_.clips.end()) {
+    if (auto clip = content_.clips.find(def.sound); clip != content_.clips.end()) {
       auto* audio = o->addComponent<AudioSource>(clip->second);
       audio->playOnAwake = false;
-      const auto& sound = content_.sounds.at(spec.sound);
+      const auto& sound = content_.sounds.at(def.sound);
       audio->setVolume(sound.volume);
     }
     CallPoints::validate(*s);
@@ -267,13 +267,13 @@ class CobBuilder {
 
   CornSlice* slice(const std::string& name) {
     if (auto found = slices_.find(name); found != slices_.end()) return found->second;
-    auto spec = content_.slices.find(name);
-    if (spec == content_.slices.end()) return nullptr;
+    auto def = content_.slices.find(name);
+    if (def == content_.slices.end()) return nullptr;
     GameObject* o = scene_.createTemplate("Slice " + name);
     auto* s = o->addComponent<CornSlice>();
-    s->_sliceLength = spec->second.length;
-    s->isObstacle = spec->second.isObstacle;
-    if (auto d = content_.sliceData.find(spec->second.data); d != content_.sliceData.end()) {
+    s->_sliceLength = def->second.length;
+    s->isObstacle = def->second.isObstacle;
+    if (auto d = content_.sliceData.find(def->second.data); d != content_.sliceData.end()) {
       auto data = std::make_shared<SliceData>();
       data->swingColor = d->second.swingColor;
       data->swingMetallic = d->second.swingMetallic;
@@ -282,14 +282,14 @@ class CobBuilder {
     }
     // The first ring's generator sits on the slice itself, every further
     // ring on a child of its own; the slice collects the seeds of all.
-    for (size_t i = 0; i < spec->second.rings.size(); ++i) {
-      const RingSpec& r = spec->second.rings[i];
+    for (size_t i = 0; i < def->second.rings.size(); ++i) {
+      const RingDef& r = def->second.rings[i];
       GameObject* holder = i == 0 ? o : scene_.createObject("Ring " + std::to_string(i), &o->transform());
       auto* ring = holder->addComponent<SliceGenerator>();
       ring->seedTemplate = seed(r.seed);
       ring->count = r.count;
-      ring->radius = spec->second.radius;
-      ring->offset = -spec->second.length * 0.5f + r.offset;
+      ring->radius = def->second.radius;
+      ring->offset = -def->second.length * 0.5f + r.offset;
       ring->angularOffset = r.angularOffset;
       ring->rotationAxis = Vector3(1, 0, 0);
       ring->originDirection = Vector3(0, 1, 0);
@@ -330,43 +330,43 @@ std::shared_ptr<Mesh> headMesh() {
 
 CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameContent& content,
                                     std::map<std::string, ParticleSystem*>& effects) {
-  const CharacterSpec& spec = content.character;
+  const CharacterDef& def = content.character;
   GameObject* root = scene.createObject("Character");
   root->setActive(false);
-  root->transform().setPosition(spec.position);
+  root->transform().setPosition(def.position);
 
   auto controller = std::make_shared<AnimatorController>();
   controller->name = "Character";
   controller->addLayer("Base");
   controller->addLayer("Additive", AnimatorLayerBlending::Additive);
-  for (const AnimationStateSpec& s : spec.states) {
+  for (const AnimationStateDef& s : def.states) {
     controller->addState(s.layer, s.name, s.length, s.loop);
   }
-  controller->setDefaultState(0, spec.idleState);
-  controller->setDefaultState(1, spec.additiveEmptyState);
+  controller->setDefaultState(0, def.idleState);
+  controller->setDefaultState(1, def.additiveEmptyState);
   auto* animator = root->addComponent<Animator>(controller);
 
-  for (const PartSpec& p : spec.body) part(scene, meshes, p, &root->transform());
+  for (const PartDef& p : def.body) part(scene, meshes, p, &root->transform());
   // The face turns about a pivot of its own, so the head's scale does not
   // stretch what moves with it.
   GameObject* face = scene.createObject("Face", &root->transform());
   GameObject* mouthPart = nullptr;
-  for (const PartSpec& p : spec.face) {
+  for (const PartDef& p : def.face) {
     GameObject* o = part(scene, meshes, p, &face->transform());
     if (p.name == "Mouth") mouthPart = o;
   }
-  GameObject* head = scene.createObject(spec.head.name.empty() ? "Head" : spec.head.name,
+  GameObject* head = scene.createObject(def.head.name.empty() ? "Head" : def.head.name,
                                         &face->transform());
-  head->transform().setLocalPosition(spec.head.position);
-  head->transform().setLocalEulerAngles(spec.head.eulerAngles);
-  head->transform().setLocalScale(spec.head.scale);
+  head->transform().setLocalPosition(def.head.position);
+  head->transform().setLocalEulerAngles(def.head.eulerAngles);
+  head->transform().setLocalScale(def.head.scale);
   auto* skin = head->addComponent<SkinnedMeshRenderer>();
   skin->sharedMesh = headMesh();
-  skin->setSharedMaterial(material("Head", spec.head.color, spec.head.metallic, spec.head.smoothness));
+  skin->setSharedMaterial(material("Head", def.head.color, def.head.metallic, def.head.smoothness));
   auto* shapes = head->addComponent<BlendShapeController>();
   shapes->renderer = skin;
   shapes->blendWeights.assign(static_cast<size_t>(skin->sharedMesh->blendShapeCount()), 0.0f);
-  for (const auto& [name, weight] : spec.blendShapes) {
+  for (const auto& [name, weight] : def.blendShapes) {
     const int index = skin->sharedMesh->blendShapeIndex(name);
     if (index >= 0) shapes->blendWeights[static_cast<size_t>(index)] = weight;
   }
@@ -383,45 +383,45 @@ CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameCont
   mouth->transform().setPosition(content.placement.mouth);
   auto* trigger = mouth->addComponent<BoxCollider>();
   const float reach = (content.placement.radius + 0.4f) * 2;
-  trigger->setSize(Vector3(spec.teethThickness, reach, reach));
+  trigger->setSize(Vector3(def.teethThickness, reach, reach));
   trigger->setTrigger(true);
   trigger->setEnabled(false);
 
   auto* character = root->addComponent<CharacterController>();
   character->colliders = {trigger};
   character->animator = animator;
-  character->idleStateName = spec.idleState;
-  character->eatStateName = spec.eatState;
-  character->biteStateName = spec.biteState;
-  character->winStateName = spec.winState;
-  character->failStateName = spec.failState;
-  character->additiveEmptyStateName = spec.additiveEmptyState;
-  character->preFailStateName = spec.preFailState;
-  character->biteFadeDuration = spec.biteFade;
-  character->idleFadeDuration = spec.idleFade;
-  character->winFadeDuration = spec.winFade;
-  character->failFadeDuration = spec.failFade;
-  character->preFailFadeDuration = spec.preFailFade;
-  character->additiveLayerWeight = spec.additiveLayerWeight;
+  character->idleStateName = def.idleState;
+  character->eatStateName = def.eatState;
+  character->biteStateName = def.biteState;
+  character->winStateName = def.winState;
+  character->failStateName = def.failState;
+  character->additiveEmptyStateName = def.additiveEmptyState;
+  character->preFailStateName = def.preFailState;
+  character->biteFadeDuration = def.biteFade;
+  character->idleFadeDuration = def.idleFade;
+  character->winFadeDuration = def.winFade;
+  character->failFadeDuration = def.failFade;
+  character->preFailFadeDuration = def.preFailFade;
+  character->additiveLayerWeight = def.additiveLayerWeight;
 
   // Teeth: the tinted row in the middle, the loose ones to either side.
-  const int all = spec.teeth + spec.looseTeeth;
+  const int all = def.teeth + def.looseTeeth;
   for (int i = 0; i < all; ++i) {
-    PartSpec t = spec.tooth;
+    PartDef t = def.tooth;
     t.name = "Tooth " + std::to_string(i);
-    const float x = (static_cast<float>(i) - static_cast<float>(all - 1) * 0.5f) * spec.teethSpacing;
-    t.position = spec.teethRow + Vector3(x, 0, 0);
+    const float x = (static_cast<float>(i) - static_cast<float>(all - 1) * 0.5f) * def.teethSpacing;
+    t.position = def.teethRow + Vector3(x, 0, 0);
     GameObject* o = part(scene, meshes, t, &root->transform());
     auto* tooth = o->addComponent<ToothController>();
     CallPoints::validate(*tooth);
     const int fromCentre = std::abs(2 * i - (all - 1));
-    if (fromCentre < spec.teeth) {
+    if (fromCentre < def.teeth) {
       character->teeth.emplace_back(tooth);
     } else {
       character->dynamicTeeth.emplace_back(tooth);
     }
   }
-  for (const std::string& name : spec.hitEffects) {
+  for (const std::string& name : def.hitEffects) {
     GameObject* o = scene.createObject("Hit " + name, &root->transform());
     o->transform().setPosition(content.placement.mouth + Vector3(0, 0.2f, -0.6f));
     auto* ps = o->addComponent<ParticleSystem>();
@@ -437,9 +437,9 @@ CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameCont
 DrillController* buildDrill(Scene& scene, Meshes& meshes, const GameContent& content) {
   GameObject* o = scene.createObject("Drill");
   o->setActive(false);
-  for (const PartSpec& p : content.drill.body) part(scene, meshes, p, &o->transform());
+  for (const PartDef& p : content.drill.body) part(scene, meshes, p, &o->transform());
   GameObject* bit = scene.createObject("Bit And Chuck", &o->transform());
-  for (const PartSpec& p : content.drill.bit) part(scene, meshes, p, &bit->transform());
+  for (const PartDef& p : content.drill.bit) part(scene, meshes, p, &bit->transform());
   auto* drill = o->addComponent<DrillController>();
   drill->offset = content.drill.offset;
   drill->bitAndChuck = &bit->transform();
@@ -457,7 +457,7 @@ void buildEffects(Scene& scene, const GameContent& content) {
   pool->VFXPullHolder = &holder->transform();
   pool->DefaultGradient = content.effects.defaultGradient;
   pool->currentGradient = content.effects.defaultGradient;
-  for (const auto& [name, spec] : content.effects.pool) {
+  for (const auto& [name, def] : content.effects.pool) {
     GameObject* t = scene.createTemplate("VFX " + name);
     auto* vfx = t->addComponent<QUOSK::Visual::VFX>();
     static const std::map<std::string, QUOSK::Visual::VFXtypes::VFXTypes> types{
@@ -466,12 +466,12 @@ void buildEffects(Scene& scene, const GameContent& content) {
         {"plusOne", QUOSK::Visual::VFXtypes::VFXTypes::plusOne},
         {"coinShower", QUOSK::Visual::VFXtypes::VFXTypes::coinShower},
         {"flyingCoins", QUOSK::Visual::VFXtypes::VFXTypes::flyingCoins}};
-    vfx->type = types.at(spec.type);
-    vfx->duration = spec.duration;
+    vfx->type = types.at(def.type);
+    vfx->duration = def.duration;
     auto* ps = t->addComponent<ParticleSystem>();
-    configure(*ps, spec.particles);
+    configure(*ps, def.particles);
     vfx->PS.emplace_back(ps);
-    if (spec.paintable) vfx->paintable.emplace_back(ps);
+    if (def.paintable) vfx->paintable.emplace_back(ps);
     pool->VFXs.emplace_back(vfx);
   }
   o->setActive(true);
@@ -490,13 +490,13 @@ Alignment alignmentOf(const std::string& name) {
   return it == all.end() ? Alignment::MiddleCenter : it->second;
 }
 
-std::shared_ptr<QUOSK::Animations::AnimationSettingsObject> tweenAsset(const TweenSpec& spec) {
+std::shared_ptr<QUOSK::Animations::AnimationSettingsObject> tweenAsset(const TweenDef& def) {
   using QUOSK::Animations::TweenAppendSequence;
   std::vector<TweenAppendSequence::AnimationsSimultanious> groups;
-  for (const TweenGroupSpec& g : spec.groups) {
+  for (const TweenGroupDef& g : def.groups) {
     TweenAppendSequence::AnimationsSimultanious group;
     group.startScale = g.startScale;
-    for (const TweenEntrySpec& e : g.entries) {
+    for (const TweenEntryDef& e : g.entries) {
       TweenAppendSequence::Animations a;
       static const std::map<std::string, TweenAppendSequence::AnimTypes> types{
           {"scale", TweenAppendSequence::AnimTypes::scale},
@@ -529,13 +529,13 @@ std::shared_ptr<QUOSK::Animations::AnimationSettingsObject> tweenAsset(const Twe
 class UiBuilder {
  public:
   UiBuilder(Scene& scene, const GameContent& content) : scene_(scene), content_(content) {
-    for (const auto& [name, spec] : content.ui.sprites) {
+    for (const auto& [name, def] : content.ui.sprites) {
       auto s = std::make_shared<Sprite>();
       s->name = name;
-      s->texture = spec.texture;
+      s->texture = def.texture;
       sprites_[name] = s;
     }
-    for (const auto& [name, spec] : content.ui.tweens) tweens_[name] = tweenAsset(spec);
+    for (const auto& [name, def] : content.ui.tweens) tweens_[name] = tweenAsset(def);
   }
 
   // A window's canvas with its elements; `named` collects them by name.
@@ -547,10 +547,10 @@ class UiBuilder {
     auto* canvas = o->addComponent<Canvas>();
     canvas->referenceResolution = content_.ui.referenceResolution;
     canvas->matchWidthOrHeight = content_.ui.matchWidthOrHeight;
-    auto spec = content_.ui.windows.find(name);
-    if (spec == content_.ui.windows.end()) return o;
-    canvas->sortingOrder = spec->second.sortingOrder;
-    for (const ElementSpec& e : spec->second.elements) element(e, o->transform(), named);
+    auto def = content_.ui.windows.find(name);
+    if (def == content_.ui.windows.end()) return o;
+    canvas->sortingOrder = def->second.sortingOrder;
+    for (const ElementDef& e : def->second.elements) element(e, o->transform(), named);
     return o;
   }
 
@@ -560,7 +560,7 @@ class UiBuilder {
   }
 
  private:
-  GameObject* element(const ElementSpec& e, Transform& parent,
+  GameObject* element(const ElementDef& e, Transform& parent,
                       std::map<std::string, GameObject*>& named) {
     GameObject* o = scene_.createObject(e.name, &parent);
     auto* r = o->addComponent<RectTransform>();
@@ -589,18 +589,18 @@ class UiBuilder {
     }
     if (!e.tween.empty()) {
       auto player = o->addComponent<QUOSK::Animations::TweenAppendSequence>();
-      const TweenSpec& spec = content_.ui.tweens.at(e.tween);
+      const TweenDef& def = content_.ui.tweens.at(e.tween);
       player->_animationViaObject = tweens_.at(e.tween);
       player->_useViaObjectAnim = true;
       player->_useDefaultClickAnim = false;
-      player->controlableByScript = spec.byScript;
-      player->hasScale = spec.hasScale;
-      player->hasMovement = spec.hasMovement;
-      player->hasRotation = spec.hasRotation;
-      player->hasColor = spec.hasColor;
+      player->controlableByScript = def.byScript;
+      player->hasScale = def.hasScale;
+      player->hasMovement = def.hasMovement;
+      player->hasRotation = def.hasRotation;
+      player->hasColor = def.hasColor;
     }
     named[e.name] = o;
-    for (const ElementSpec& c : e.children) element(c, o->transform(), named);
+    for (const ElementDef& c : e.children) element(c, o->transform(), named);
     if (!e.active) o->setActive(false);
     return o;
   }
@@ -648,12 +648,12 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
 
   CobBuilder cobs(scene, meshes, content);
   std::map<std::string, CornController*> templates;
-  for (const auto& [name, spec] : content.cobs) templates[name] = cobs.cob(name, spec);
+  for (const auto& [name, def] : content.cobs) templates[name] = cobs.cob(name, def);
   auto levels = std::make_shared<LevelList>();
-  for (const LevelSpec& spec : content.levels) {
+  for (const LevelDef& def : content.levels) {
     Level level;
-    level.title = spec.title;
-    for (const std::string& cob : spec.cobs) level.cornReferences.emplace_back(templates.at(cob));
+    level.title = def.title;
+    for (const std::string& cob : def.cobs) level.cornReferences.emplace_back(templates.at(cob));
     levels->push_back(std::move(level));
   }
 
@@ -741,33 +741,33 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
 
   // Level indicator: a row of icons laid out side by side.
   if (GameObject* row = object(gameplay, "Level Indicator")) {
-    const CornIndicatorSpec& spec = content.ui.cornIndicator;
+    const CornIndicatorDef& def = content.ui.cornIndicator;
     auto data = std::make_shared<Corn::UI::CornIndicatorData>();
-    data->regular = ui.sprite(spec.regularSprite);
-    data->gathered = ui.sprite(spec.gatheredSprite);
-    data->elementFadeTime = spec.elementFadeTime;
-    data->iconFadeTime = spec.iconFadeTime;
+    data->regular = ui.sprite(def.regularSprite);
+    data->gathered = ui.sprite(def.gatheredSprite);
+    data->elementFadeTime = def.elementFadeTime;
+    data->iconFadeTime = def.iconFadeTime;
     GameObject* icon = scene.createTemplate("Level Icon");
-    icon->addComponent<RectTransform>()->setSizeDelta(spec.iconSize);
+    icon->addComponent<RectTransform>()->setSizeDelta(def.iconSize);
     auto* indicator = icon->addComponent<Corn::UI::CornIndicatorController>();
     indicator->group = icon->addComponent<UIGroup>();
     indicator->layout = icon->addComponent<LayoutElement>();
-    indicator->layout->preferredWidth = spec.iconSize.x;
-    indicator->layout->preferredHeight = spec.iconSize.y;
+    indicator->layout->preferredWidth = def.iconSize.x;
+    indicator->layout->preferredHeight = def.iconSize.y;
     indicator->image = icon->addComponent<Image>();
     indicator->image->setRaycastTarget(false);
-    indicator->image->setColor(spec.color);
+    indicator->image->setColor(def.color);
     indicator->image->setSprite(data->regular);
     indicator->data = data;
     auto* layout = row->addComponent<HorizontalLayoutGroup>();
-    layout->spacing = spec.spacing;
+    layout->spacing = def.spacing;
     layout->childAlignment = Alignment::MiddleCenter;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = false;
     auto* levelRow = row->addComponent<Corn::UI::LevelIndicatorController>();
     levelRow->cornIndicatorTemplate = indicator;
     levelRow->levelController = level;
-    levelRow->poolCapacity = spec.poolCapacity;
+    levelRow->poolCapacity = def.poolCapacity;
   }
 
   // Result screen: the win and fail groups fade on the result window; each
@@ -798,7 +798,7 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
     GameObject* confetti = scene.createObject("Confetti");
     confetti->setActive(false);
     auto* burst = confetti->addComponent<ParticleSystem>();
-    ParticleSpec none = content.effects.confetti;
+    ParticleDef none = content.effects.confetti;
     none.burst = 0;
     none.rate = 0;
     configure(*burst, none);

@@ -34,7 +34,7 @@ namespace Game {
 
 // ---- seeds.json ------------------------------------------------------------
 
-struct SeedDataSpec {
+struct SeedDataDef {
   std::string characterTag = "Teeth";
   Platform::Vector3 upVector{0, 1, 0};
   Platform::Color color{1, 0.8f, 0.2f, 1};
@@ -44,7 +44,7 @@ struct SeedDataSpec {
 
 enum class SeedKind { Seed, Obstacle, Peel };
 
-struct SeedSpec {
+struct SeedDef {
   SeedKind kind = SeedKind::Seed;
   std::string data;                  // a seedData name
   std::string mesh = "sphere";       // sphere, box, capsule
@@ -54,22 +54,22 @@ struct SeedSpec {
   float peelSpeed = 0.1f;
 };
 
-struct SliceDataSpec {
+struct SliceDataDef {
   Platform::Color swingColor{1, 1, 1, 1};
   float swingMetallic = 0;
   float swingSmoothness = 0;
 };
 
 // One ring of seeds around the cob, laid out by a SliceGenerator.
-struct RingSpec {
+struct RingDef {
   std::string seed;        // a seeds name
   int count = 0;
   float angularOffset = 0; // degrees
   float offset = 0;        // along the cob, within the slice
 };
 
-struct SliceSpec {
-  std::vector<RingSpec> rings;  // empty: a gap
+struct SliceDef {
+  std::vector<RingDef> rings;  // empty: a gap
   float length = 0.2f;          // along the cob
   float radius = 0.5f;          // of the rings
   std::string data;             // a sliceData name, optional
@@ -83,7 +83,7 @@ struct CobPart {
   int length = 1;
 };
 
-struct CobSpec {
+struct CobDef {
   std::vector<CobPart> slices;  // front first: the order the teeth meet them
   float angularSpeed = 240;     // degrees per second
   float cornSpeed = 0.6f;       // world units per second
@@ -99,14 +99,14 @@ struct CobSpec {
 
 // ---- levels.json -----------------------------------------------------------
 
-struct LevelSpec {
+struct LevelDef {
   std::string title;
   std::vector<std::string> cobs;
 };
 
 // ---- scene.json ------------------------------------------------------------
 
-struct CameraSpec {
+struct CameraDef {
   Platform::Vector3 position{0, 1.1f, -6.5f};
   Platform::Vector3 eulerAngles{8, 0, 0};
   float fieldOfView = 42;
@@ -114,7 +114,7 @@ struct CameraSpec {
   int shakePower = 1;
 };
 
-struct LevelTuningSpec {
+struct LevelTuningDef {
   float heatingSpeed = 0.18f;
   float coolingSpeed = -0.3f;
   float heatThreshold = 0.75f;
@@ -124,7 +124,7 @@ struct LevelTuningSpec {
 // Where cobs stand: the point of the mouth the teeth bite at, the gap from
 // the cob's front slice to the teeth when it has appeared, and where a
 // loaded cob waits relative to its start position.
-struct CobPlacementSpec {
+struct CobPlacementDef {
   Platform::Vector3 mouth{0, 0, 0};
   float lead = 0.25f;
   Platform::Vector3 waitOffset{-3.5f, 0, 0};
@@ -135,7 +135,7 @@ struct CobPlacementSpec {
   Platform::Color coreColor{0.96f, 0.9f, 0.62f, 1};
 };
 
-struct PartSpec {  // one drawn piece of a model
+struct PartDef {  // one drawn piece of a model
   std::string name;
   std::string mesh = "sphere";
   Platform::Vector3 position{0, 0, 0};
@@ -146,23 +146,23 @@ struct PartSpec {  // one drawn piece of a model
   float smoothness = 0.4f;
 };
 
-struct AnimationStateSpec {
+struct AnimationStateDef {
   std::string name;
   int layer = 0;
   float length = 1;
   bool loop = true;
 };
 
-struct CharacterSpec {
+struct CharacterDef {
   Platform::Vector3 position{0, 0, 1.2f};
-  std::vector<PartSpec> body;  // stays put
+  std::vector<PartDef> body;  // stays put
   // Moves with the head as the character is posed; a part named "Mouth"
   // opens and closes.
-  std::vector<PartSpec> face;
+  std::vector<PartDef> face;
   // The head carries blend shapes; the weights are authored per shape.
-  PartSpec head;
+  PartDef head;
   std::vector<std::pair<std::string, float>> blendShapes;
-  std::vector<AnimationStateSpec> states;
+  std::vector<AnimationStateDef> states;
   std::string idleState = "Idle", eatState = "Eat", biteState = "Bite", winState = "Win",
               failState = "Fail", additiveEmptyState = "Empty", preFailState = "PreFail";
   float biteFade = 0.1f, idleFade = 0.15f, winFade = 0.2f, failFade = 0.2f;
@@ -170,7 +170,7 @@ struct CharacterSpec {
   Platform::AnimationCurve additiveLayerWeight = Platform::AnimationCurve::linear(0, 0, 1, 1);
   // Teeth: the row that takes the heat tint, and the loose ones that can be
   // knocked out after a lost cob.
-  PartSpec tooth;
+  PartDef tooth;
   int teeth = 4;
   int looseTeeth = 6;
   float teethSpacing = 0.16f;
@@ -179,16 +179,16 @@ struct CharacterSpec {
   std::vector<std::string> hitEffects;  // effects.json particle names
 };
 
-struct DrillSpec {
+struct DrillDef {
   Platform::Vector3 offset{-2.4f, 0, 0};
   Platform::Vector3 rotationAxis{0, 1, 0};
-  std::vector<PartSpec> body;
-  std::vector<PartSpec> bit;
+  std::vector<PartDef> body;
+  std::vector<PartDef> bit;
 };
 
 // ---- effects.json ----------------------------------------------------------
 
-struct ParticleSpec {
+struct ParticleDef {
   float lifetimeMin = 0.4f, lifetimeMax = 0.7f;
   float sizeMin = 0.06f, sizeMax = 0.12f;
   float speed = 2;
@@ -204,25 +204,25 @@ struct ParticleSpec {
   int maxParticles = 200;
 };
 
-struct EffectSpec {  // one pooled effect
+struct EffectDef {  // one pooled effect
   std::string type;  // hair, spray, plusOne, coinShower, flyingCoins
   float duration = 1;
-  ParticleSpec particles;
+  ParticleDef particles;
   bool paintable = true;
 };
 
-struct EffectsSpec {
-  ParticleSpec seedBurst;
-  std::map<std::string, ParticleSpec> particles;  // named: hit effects, fire
-  std::map<std::string, EffectSpec> pool;         // the effect pool's templates
+struct EffectsDef {
+  ParticleDef seedBurst;
+  std::map<std::string, ParticleDef> particles;  // named: hit effects, fire
+  std::map<std::string, EffectDef> pool;         // the effect pool's templates
   Platform::Gradient defaultGradient;
-  ParticleSpec confetti;
+  ParticleDef confetti;
   float confettiOffset = 0.4f;
 };
 
 // ---- sounds.json -----------------------------------------------------------
 
-struct SoundSpec {
+struct SoundDef {
   std::string file;  // relative to the content folder
   float volume = 1;
   bool loop = false;
@@ -231,7 +231,7 @@ struct SoundSpec {
 
 // ---- ui.json ---------------------------------------------------------------
 
-struct TextSpec {
+struct TextDef {
   std::string text;
   float size = 48;
   std::string font = "DejaVuSans-Bold";
@@ -239,7 +239,7 @@ struct TextSpec {
   std::string alignment = "MiddleCenter";
 };
 
-struct ImageSpec {
+struct ImageDef {
   std::string sprite;  // a sprites name; empty: a plain rectangle
   Platform::Color color{1, 1, 1, 1};
   std::string fill;    // "", "horizontal", "vertical"
@@ -248,7 +248,7 @@ struct ImageSpec {
 
 // One interface element: a rectangle placed by anchors on its parent, with
 // an optional image and label, and children.
-struct ElementSpec {
+struct ElementDef {
   std::string name;
   Platform::Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
   Platform::Vector2 pivot{0.5f, 0.5f};
@@ -256,18 +256,18 @@ struct ElementSpec {
   Platform::Vector2 size{100, 100};
   bool active = true;
   bool raycastTarget = false;
-  std::optional<ImageSpec> image;
-  std::optional<TextSpec> text;
+  std::optional<ImageDef> image;
+  std::optional<TextDef> text;
   std::string tween;  // a tweens name played by the element's own player
-  std::vector<ElementSpec> children;
+  std::vector<ElementDef> children;
 };
 
-struct WindowSpec {
+struct WindowDef {
   int sortingOrder = 0;
-  std::vector<ElementSpec> elements;
+  std::vector<ElementDef> elements;
 };
 
-struct TweenEntrySpec {
+struct TweenEntryDef {
   std::string type = "scale";  // scale, movement, color, rotation, restartAnim
   std::string ease = "OutQuad";
   Platform::Vector3 change{0, 0, 0};
@@ -279,18 +279,18 @@ struct TweenEntrySpec {
   bool incremental = false;
 };
 
-struct TweenGroupSpec {
-  std::vector<TweenEntrySpec> entries;
+struct TweenGroupDef {
+  std::vector<TweenEntryDef> entries;
   Platform::Vector3 startScale{0, 0, 0};
 };
 
-struct TweenSpec {
-  std::vector<TweenGroupSpec> groups;
+struct TweenDef {
+  std::vector<TweenGroupDef> groups;
   bool byScript = true;
   bool hasScale = true, hasMovement = false, hasRotation = false, hasColor = false;
 };
 
-struct CornIndicatorSpec {
+struct CornIndicatorDef {
   std::string regularSprite, gatheredSprite;  // sprites names
   Platform::Color color{1, 1, 1, 1};
   float elementFadeTime = 0.25f;
@@ -300,27 +300,27 @@ struct CornIndicatorSpec {
   float spacing = 16;
 };
 
-struct ResultFadeSpec {
+struct ResultFadeDef {
   float fadeInTime = 0.4f;
   float fadeOutTime = 0.3f;
   Platform::AnimationCurve fadeIn = Platform::AnimationCurve::linear(0, 0, 1, 1);
   Platform::AnimationCurve fadeOut = Platform::AnimationCurve::linear(0, 1, 1, 0);
 };
 
-struct SpriteSpec {
+struct SpriteDef {
   // "generated/rounded", "generated/circle", or a PNG file in the content
   // folder ("sprites/cob.png").
   std::string texture;
 };
 
-struct UiSpec {
+struct UiDef {
   Platform::Vector2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
-  std::map<std::string, SpriteSpec> sprites;
-  std::map<std::string, WindowSpec> windows;  // menu, gameplay, result, settings
-  std::map<std::string, TweenSpec> tweens;
-  CornIndicatorSpec cornIndicator;
-  ResultFadeSpec result;
+  std::map<std::string, SpriteDef> sprites;
+  std::map<std::string, WindowDef> windows;  // menu, gameplay, result, settings
+  std::map<std::string, TweenDef> tweens;
+  CornIndicatorDef cornIndicator;
+  ResultFadeDef result;
   int cornToUpMultiplier = 8;
   Platform::Color scoreDoneColor{0.45f, 0.95f, 0.35f, 1};
   float heatMaxHeight = 600;
@@ -332,22 +332,22 @@ struct UiSpec {
 
 struct GameContent {
   std::string folder;
-  std::map<std::string, SeedDataSpec> seedData;
-  std::map<std::string, SeedSpec> seeds;
-  std::map<std::string, SliceDataSpec> sliceData;
-  std::map<std::string, SliceSpec> slices;
-  std::map<std::string, CobSpec> cobs;
-  std::vector<LevelSpec> levels;
-  CameraSpec camera;
-  LevelTuningSpec tuning;
-  CobPlacementSpec placement;
-  CharacterSpec character;
-  DrillSpec drill;
-  EffectsSpec effects;
-  std::map<std::string, SoundSpec> sounds;
+  std::map<std::string, SeedDataDef> seedData;
+  std::map<std::string, SeedDef> seeds;
+  std::map<std::string, SliceDataDef> sliceData;
+  std::map<std::string, SliceDef> slices;
+  std::map<std::string, CobDef> cobs;
+  std::vector<LevelDef> levels;
+  CameraDef camera;
+  LevelTuningDef tuning;
+  CobPlacementDef placement;
+  CharacterDef character;
+  DrillDef drill;
+  EffectsDef effects;
+  std::map<std::string, SoundDef> sounds;
   // The sounds' samples, read with their files.
   std::map<std::string, std::shared_ptr<const Platform::AudioClip>> clips;
-  UiSpec ui;
+  UiDef ui;
 };
 
 }  // namespace Game

@@ -55,7 +55,7 @@ bool parseFile(const std::string& folder, const std::string& name, json& out,
   return true;
 }
 
-PartSpec readPart(ContentReader& r, PartSpec p = {}) {
+PartDef readPart(ContentReader& r, PartDef p = {}) {
   p.name = r.string("name", p.name);
   p.mesh = r.choice("mesh", p.mesh, kMeshes);
   p.position = r.vector3("position", p.position);
@@ -67,13 +67,13 @@ PartSpec readPart(ContentReader& r, PartSpec p = {}) {
   return p;
 }
 
-std::vector<PartSpec> readParts(ContentReader& r, std::string_view key) {
-  std::vector<PartSpec> parts;
+std::vector<PartDef> readParts(ContentReader& r, std::string_view key) {
+  std::vector<PartDef> parts;
   r.forEach(key, [&](ContentReader& p, size_t) { parts.push_back(readPart(p)); });
   return parts;
 }
 
-ParticleSpec readParticles(ContentReader& r, ParticleSpec p = {}) {
+ParticleDef readParticles(ContentReader& r, ParticleDef p = {}) {
   const Platform::Vector2 life = r.vector2("lifetime", {p.lifetimeMin, p.lifetimeMax});
   const Platform::Vector2 size = r.vector2("size", {p.sizeMin, p.sizeMax});
   if (life.x <= 0 || life.y < life.x) {
@@ -101,8 +101,8 @@ ParticleSpec readParticles(ContentReader& r, ParticleSpec p = {}) {
   return p;
 }
 
-ElementSpec readElement(ContentReader& r) {
-  ElementSpec e;
+ElementDef readElement(ContentReader& r) {
+  ElementDef e;
   e.name = r.requiredString("name");
   if (r.has("anchor")) {
     e.anchorMin = e.anchorMax = r.vector2("anchor", e.anchorMin);
@@ -122,7 +122,7 @@ ElementSpec readElement(ContentReader& r) {
   e.raycastTarget = r.boolean("raycastTarget", e.raycastTarget);
   e.tween = r.string("tween");
   r.object("image", [&](ContentReader& i) {
-    ImageSpec image;
+    ImageDef image;
     image.sprite = i.string("sprite");
     image.color = i.color("color", image.color);
     image.fill = i.choice("fill", "", {"", "horizontal", "vertical"});
@@ -130,7 +130,7 @@ ElementSpec readElement(ContentReader& r) {
     e.image = image;
   });
   r.object("text", [&](ContentReader& t) {
-    TextSpec text;
+    TextDef text;
     text.text = t.string("text");
     text.size = t.number("size", text.size, 4, 400);
     text.font = t.choice("font", text.font, {"DejaVuSans", "DejaVuSans-Bold"});
@@ -142,18 +142,18 @@ ElementSpec readElement(ContentReader& r) {
   return e;
 }
 
-TweenSpec readTween(ContentReader& r) {
-  TweenSpec t;
+TweenDef readTween(ContentReader& r) {
+  TweenDef t;
   t.byScript = r.boolean("byScript", t.byScript);
   t.hasScale = r.boolean("hasScale", t.hasScale);
   t.hasMovement = r.boolean("hasMovement", t.hasMovement);
   t.hasRotation = r.boolean("hasRotation", t.hasRotation);
   t.hasColor = r.boolean("hasColor", t.hasColor);
   r.forEach("groups", [&](ContentReader& g, size_t) {
-    TweenGroupSpec group;
+    TweenGroupDef group;
     group.startScale = g.vector3("startScale", group.startScale);
     g.forEach("entries", [&](ContentReader& e, size_t) {
-      TweenEntrySpec entry;
+      TweenEntryDef entry;
       entry.type = e.choice("type", entry.type, kTweenTypes);
       entry.ease = e.choice("ease", entry.ease, kEases);
       entry.change = e.vector3("change", entry.change);
@@ -174,7 +174,7 @@ TweenSpec readTween(ContentReader& r) {
 void readSeeds(const json& doc, GameContent& c, ContentProblems& problems) {
   ContentReader r(doc, "seeds.json", "", problems);
   r.forEachNamed("seedData", [&](ContentReader& d, const std::string& name) {
-    SeedDataSpec s;
+    SeedDataDef s;
     s.characterTag = d.string("characterTag", s.characterTag);
     s.upVector = d.vector3("upVector", s.upVector);
     s.color = d.color("color", s.color);
@@ -183,7 +183,7 @@ void readSeeds(const json& doc, GameContent& c, ContentProblems& problems) {
     c.seedData[name] = s;
   });
   r.forEachNamed("seeds", [&](ContentReader& d, const std::string& name) {
-    SeedSpec s;
+    SeedDef s;
     const std::string kind = d.choice("kind", "seed", {"seed", "obstacle", "peel"});
     s.kind = kind == "obstacle" ? SeedKind::Obstacle
              : kind == "peel"   ? SeedKind::Peel
@@ -197,20 +197,20 @@ void readSeeds(const json& doc, GameContent& c, ContentProblems& problems) {
     c.seeds[name] = s;
   });
   r.forEachNamed("sliceData", [&](ContentReader& d, const std::string& name) {
-    SliceDataSpec s;
+    SliceDataDef s;
     s.swingColor = d.color("swingColor", s.swingColor);
     s.swingMetallic = d.number("swingMetallic", s.swingMetallic, 0, 1);
     s.swingSmoothness = d.number("swingSmoothness", s.swingSmoothness, 0, 1);
     c.sliceData[name] = s;
   });
   r.forEachNamed("slices", [&](ContentReader& d, const std::string& name) {
-    SliceSpec s;
+    SliceDef s;
     s.length = d.positive("length", s.length);
     s.radius = d.number("radius", s.radius, 0, 10);
     s.data = d.string("data");
     s.isObstacle = d.boolean("isObstacle", s.isObstacle);
     d.forEach("rings", [&](ContentReader& g, size_t) {
-      RingSpec ring;
+      RingDef ring;
       ring.seed = g.requiredString("seed");
       ring.count = g.integer("count", ring.count, 1, 256);
       ring.angularOffset = g.number("angularOffset", ring.angularOffset, -360, 360);
@@ -224,7 +224,7 @@ void readSeeds(const json& doc, GameContent& c, ContentProblems& problems) {
 void readCobs(const json& doc, GameContent& c, ContentProblems& problems) {
   ContentReader r(doc, "cobs.json", "", problems);
   r.forEachNamed("cobs", [&](ContentReader& d, const std::string& name) {
-    CobSpec s;
+    CobDef s;
     d.forEach("slices", [&](ContentReader& p, size_t) {
       CobPart part;
       part.slice = p.requiredString("slice");
@@ -249,7 +249,7 @@ void readLevels(const json& doc, GameContent& c, ContentProblems& problems) {
   ContentReader r(doc, "levels.json", "", problems);
   if (!r.has("levels")) r.fault("levels", "is missing");
   r.forEach("levels", [&](ContentReader& d, size_t) {
-    LevelSpec l;
+    LevelDef l;
     l.title = d.string("title");
     l.cobs = d.strings("cobs");
     if (!d.has("cobs")) d.fault("cobs", "is missing");
@@ -260,7 +260,7 @@ void readLevels(const json& doc, GameContent& c, ContentProblems& problems) {
 void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
   ContentReader r(doc, "scene.json", "", problems);
   r.object("camera", [&](ContentReader& d) {
-    CameraSpec& s = c.camera;
+    CameraDef& s = c.camera;
     s.position = d.vector3("position", s.position);
     s.eulerAngles = d.vector3("rotation", s.eulerAngles);
     s.fieldOfView = d.number("fieldOfView", s.fieldOfView, 1, 179);
@@ -268,14 +268,14 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
     s.shakePower = d.integer("shakePower", s.shakePower, 0, 10);
   });
   r.object("level", [&](ContentReader& d) {
-    LevelTuningSpec& s = c.tuning;
+    LevelTuningDef& s = c.tuning;
     s.heatingSpeed = d.number("heatingSpeed", s.heatingSpeed, 0, 1);
     s.coolingSpeed = d.number("coolingSpeed", s.coolingSpeed, -1, 0);
     s.heatThreshold = d.number("heatThreshold", s.heatThreshold, 0, 1);
     if (d.has("vibrateTimings")) s.vibrateTimings = d.integers("vibrateTimings");
   });
   r.object("cobPlacement", [&](ContentReader& d) {
-    CobPlacementSpec& s = c.placement;
+    CobPlacementDef& s = c.placement;
     s.mouth = d.vector3("mouth", s.mouth);
     s.lead = d.number("lead", s.lead, 0, 10);
     s.waitOffset = d.vector3("waitOffset", s.waitOffset);
@@ -284,7 +284,7 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
     s.coreColor = d.color("coreColor", s.coreColor);
   });
   r.object("character", [&](ContentReader& d) {
-    CharacterSpec& s = c.character;
+    CharacterDef& s = c.character;
     s.position = d.vector3("position", s.position);
     s.body = readParts(d, "body");
     s.face = readParts(d, "face");
@@ -296,7 +296,7 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
       s.blendShapes.emplace_back(name, b.number("weight", 0, 0, 100));
     });
     d.forEach("states", [&](ContentReader& st, size_t) {
-      AnimationStateSpec a;
+      AnimationStateDef a;
       a.name = st.requiredString("name");
       a.layer = st.integer("layer", a.layer, 0, 1);
       a.length = st.positive("length", a.length);
@@ -325,7 +325,7 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
     s.hitEffects = d.strings("hitEffects");
   });
   r.object("drill", [&](ContentReader& d) {
-    DrillSpec& s = c.drill;
+    DrillDef& s = c.drill;
     s.offset = d.vector3("offset", s.offset);
     s.rotationAxis = d.vector3("rotationAxis", s.rotationAxis);
     s.body = readParts(d, "body");
@@ -335,13 +335,13 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
 
 void readEffects(const json& doc, GameContent& c, ContentProblems& problems) {
   ContentReader r(doc, "effects.json", "", problems);
-  EffectsSpec& s = c.effects;
+  EffectsDef& s = c.effects;
   r.object("seedBurst", [&](ContentReader& d) { s.seedBurst = readParticles(d, s.seedBurst); });
   r.forEachNamed("particles", [&](ContentReader& d, const std::string& name) {
     s.particles[name] = readParticles(d);
   });
   r.forEachNamed("pool", [&](ContentReader& d, const std::string& name) {
-    EffectSpec e;
+    EffectDef e;
     e.type = d.choice("type", "spray", kEffectTypes);
     e.duration = d.number("duration", e.duration, 0, 60);
     e.paintable = d.boolean("paintable", e.paintable);
@@ -356,7 +356,7 @@ void readEffects(const json& doc, GameContent& c, ContentProblems& problems) {
 void readSounds(const json& doc, GameContent& c, ContentProblems& problems) {
   ContentReader r(doc, "sounds.json", "", problems);
   r.forEachNamed("sounds", [&](ContentReader& d, const std::string& name) {
-    SoundSpec s;
+    SoundDef s;
     s.file = d.requiredString("file");
     s.volume = d.number("volume", s.volume, 0, 1);
     s.loop = d.boolean("loop", s.loop);
@@ -378,7 +378,7 @@ void readSounds(const json& doc, GameContent& c, ContentProblems& problems) {
 
 void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
   ContentReader r(doc, "ui.json", "", problems);
-  UiSpec& s = c.ui;
+  UiDef& s = c.ui;
   s.referenceResolution = r.vector2("referenceResolution", s.referenceResolution);
   if (s.referenceResolution.x <= 0 || s.referenceResolution.y <= 0) {
     r.fault("referenceResolution", "both sides must be greater than 0");
@@ -397,7 +397,7 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
     }
   });
   r.forEachNamed("windows", [&](ContentReader& d, const std::string& name) {
-    WindowSpec w;
+    WindowDef w;
     w.sortingOrder = d.integer("sortingOrder", w.sortingOrder, -100, 100);
     d.forEach("elements", [&](ContentReader& e, size_t) { w.elements.push_back(readElement(e)); });
     s.windows[name] = std::move(w);
@@ -406,7 +406,7 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
     s.tweens[name] = readTween(d);
   });
   r.object("cornIndicator", [&](ContentReader& d) {
-    CornIndicatorSpec& i = s.cornIndicator;
+    CornIndicatorDef& i = s.cornIndicator;
     i.regularSprite = d.string("regularSprite", i.regularSprite);
     i.gatheredSprite = d.string("gatheredSprite", i.gatheredSprite);
     i.color = d.color("color", i.color);
@@ -417,7 +417,7 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
     i.spacing = d.number("spacing", i.spacing, 0, 1000);
   });
   r.object("result", [&](ContentReader& d) {
-    ResultFadeSpec& f = s.result;
+    ResultFadeDef& f = s.result;
     f.fadeInTime = d.positive("fadeInTime", f.fadeInTime);
     f.fadeOutTime = d.positive("fadeOutTime", f.fadeOutTime);
     f.fadeIn = d.curve("fadeIn", f.fadeIn);
@@ -430,8 +430,8 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
   s.settingsOffColor = r.color("settingsOffColor", s.settingsOffColor);
 }
 
-void eachElement(const std::vector<ElementSpec>& elements, const std::string& path,
-                 const std::function<void(const ElementSpec&, const std::string&)>& f) {
+void eachElement(const std::vector<ElementDef>& elements, const std::string& path,
+                 const std::function<void(const ElementDef&, const std::string&)>& f) {
   for (size_t i = 0; i < elements.size(); ++i) {
     const std::string here = path + "[" + std::to_string(i) + "]";
     f(elements[i], here);
@@ -443,13 +443,13 @@ void eachElement(const std::vector<ElementSpec>& elements, const std::string& pa
 
 const std::vector<std::string_view>& easeNames() { return kEases; }
 
-CobMeasure measureCob(const GameContent& content, const CobSpec& cob) {
+CobMeasure measureCob(const GameContent& content, const CobDef& cob) {
   CobMeasure m;
   for (const CobPart& part : cob.slices) {
     auto slice = content.slices.find(part.slice);
     if (slice == content.slices.end()) continue;
     int edible = 0;
-    for (const RingSpec& ring : slice->second.rings) {
+    for (const RingDef& ring : slice->second.rings) {
       auto seed = content.seeds.find(ring.seed);
       if (seed != content.seeds.end() && seed->second.kind != SeedKind::Obstacle) {
         edible += ring.count;
@@ -523,7 +523,7 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
   const int capacity = c.ui.cornIndicator.poolCapacity;
   for (size_t i = 0; i < c.levels.size(); ++i) {
     const std::string path = "levels[" + std::to_string(i) + "]";
-    const LevelSpec& level = c.levels[i];
+    const LevelDef& level = c.levels[i];
     if (level.cobs.empty()) problems.add("levels.json", path + ".cobs", "a level needs at least one cob");
     if (static_cast<int>(level.cobs.size()) > capacity) {
       problems.add("levels.json", path + ".cobs",
@@ -545,9 +545,9 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
     }
   }
   // Interface: sprites and tweens named by elements and the indicator.
-  for (const auto& [window, spec] : c.ui.windows) {
-    eachElement(spec.elements, "windows." + window + ".elements",
-                [&](const ElementSpec& e, const std::string& path) {
+  for (const auto& [window, def] : c.ui.windows) {
+    eachElement(def.elements, "windows." + window + ".elements",
+                [&](const ElementDef& e, const std::string& path) {
                   if (e.image && !e.image->sprite.empty() && !c.ui.sprites.contains(e.image->sprite)) {
                     problems.add("ui.json", path + ".image.sprite",
                                  "names a missing sprite '" + e.image->sprite + "'");
@@ -559,10 +559,10 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
                 });
   }
   for (const auto& [window, names] : requiredElements()) {
-    auto spec = c.ui.windows.find(window);
+    auto def = c.ui.windows.find(window);
     std::set<std::string> present;
-    if (spec != c.ui.windows.end()) {
-      eachElement(spec->second.elements, "", [&](const ElementSpec& e, const std::string&) {
+    if (def != c.ui.windows.end()) {
+      eachElement(def->second.elements, "", [&](const ElementDef& e, const std::string&) {
         present.insert(e.name);
       });
     }
@@ -573,7 +573,7 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
       }
     }
   }
-  const CornIndicatorSpec& ind = c.ui.cornIndicator;
+  const CornIndicatorDef& ind = c.ui.cornIndicator;
   for (const auto& [key, sprite] : {std::pair{"regularSprite", &ind.regularSprite},
                                     std::pair{"gatheredSprite", &ind.gatheredSprite}}) {
     if (!sprite->empty() && !c.ui.sprites.contains(*sprite)) {

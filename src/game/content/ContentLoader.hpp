@@ -33,7 +33,7 @@ struct CobMeasure {
   float length = 0;        // of all its slices
   float lastEdible = 0;    // from the front end to the start of the last edible slice
 };
-CobMeasure measureCob(const GameContent& content, const CobSpec& cob);
+CobMeasure measureCob(const GameContent& content, const CobDef& cob);
 
 // The ease names content may use, in the order of Platform::Ease.
 const std::vector<std::string_view>& easeNames();

@@ -4,7 +4,8 @@
 // the fallback the caller gives (the authored default); a member that is
 // present but wrong is reported and also takes the fallback, so one read
 // finds every fault of a file at once. Members nobody asked for are reported
-// when the reader ends, which catches typos in keys.
+// when the reader ends, which catches typos in keys; members whose key
+// starts with '_' ("_about") are notes for authors and are never reported.
 //
 // Used by the content loader only; the game's components never see JSON.
 #pragma once
