@@ -14,6 +14,7 @@
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 
 namespace Platform {
 class AudioSource;
@@ -54,7 +55,7 @@ class SeedController : public Platform::Component {
   Platform::Ref<Platform::MeshFilter> filter;
 
  private:
-  Platform::Ref<Platform::AudioSource> _audio;
+  Platform::RuntimeState<Platform::Ref<Platform::AudioSource>> _audio;
 };
 
 }  // namespace Corn::LevelSystem

@@ -10,7 +10,10 @@
 //   Platform::RuntimeState<bool> _isShown{false};
 //   Platform::RuntimeState<Platform::RoutineHandle> _routine;
 //
-// It reads and writes like the value it holds (conversion, assignment, ->).
+// It reads and writes like the value it holds (conversion, assignment, ->,
+// a test in an if). A wrapped Ref's target is `field.get().get()`. Where the
+// wrapper itself would be copied (a lambda that returns the field, `auto v =
+// field`), read the value with `*field`: the copy would start over.
 #pragma once
 
 #include <type_traits>
@@ -43,7 +46,7 @@ class RuntimeState {
   // Drills through to T's own operator-> when it has one (a Ref), so
   // `_owner->method()` reads as it would without the wrapper.
   decltype(auto) operator->() {
-    if constexpr (requires(T& t) { t.operator->(); }) {
+    if constexpr (requires(T & t) { t.operator->(); }) {
       return (value_);
     } else {
       return &value_;
@@ -55,6 +58,12 @@ class RuntimeState {
     } else {
       return &value_;
     }
+  }
+  // Tests like the value would (a wrapped Ref reads false once absent), so a
+  // runtime reference is checked as `if (_owner)` without unwrapping it.
+  explicit operator bool() const
+      requires(std::is_class_v<T>&& std::is_constructible_v<bool, const T&>) {
+    return static_cast<bool>(value_);
   }
   // Back to the initial value, as a fresh copy would have it.
   void reset() { value_ = initial_; }

@@ -77,7 +77,7 @@ TEST_F(GameTest, WinLoseReloadAndWinAgainAroundTheLevelList) {
   ASSERT_EQ(game.level->CornIndex(), 1);
   ASSERT_TRUE(game.runUntil([&] { return game.corn()->IsReady(); }, 30));
   game.corn()->Play();
-  ASSERT_TRUE(game.runUntil([&] { return game.character->WasHit; }, 100))
+  ASSERT_TRUE(game.runUntil([&] { return *game.character->WasHit; }, 100))
       << "the first obstacle stops it";
   ASSERT_TRUE(game.runUntil([&] { return !game.character->IsInvincible(); }, 100));
   game.corn()->Play();
