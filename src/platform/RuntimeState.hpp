@@ -37,23 +37,36 @@ class RuntimeState {
     return *this;
   }
 
+  template <class U>
+  requires requires(T& t, U&& u) { t += std::forward<U>(u); }
+  RuntimeState& operator+=(U&& value) {
+    value_ += std::forward<U>(value);
+    return *this;
+  }
+  template <class U>
+  requires requires(T& t, U&& u) { t -= std::forward<U>(u); }
+  RuntimeState& operator-=(U&& value) {
+    value_ -= std::forward<U>(value);
+    return *this;
+  }
+
   T& get() { return value_; }
   const T& get() const { return value_; }
   operator T&() { return value_; }
   operator const T&() const { return value_; }
   T& operator*() { return value_; }
   const T& operator*() const { return value_; }
-  // Drills through to T's own operator-> when it has one (a Ref), so
+  // Drills through to a pointer, or to T's own operator-> (a Ref), so
   // `_owner->method()` reads as it would without the wrapper.
   decltype(auto) operator->() {
-    if constexpr (requires(T & t) { t.operator->(); }) {
+    if constexpr (std::is_pointer_v<T> || requires(T & t) { t.operator->(); }) {
       return (value_);
     } else {
       return &value_;
     }
   }
   decltype(auto) operator->() const {
-    if constexpr (requires(const T& t) { t.operator->(); }) {
+    if constexpr (std::is_pointer_v<T> || requires(const T& t) { t.operator->(); }) {
       return (value_);
     } else {
       return &value_;

@@ -19,12 +19,6 @@ btRigidBody* engineBody(PhysicsWorld::Impl& w, int slot) {
 }  // namespace
 
 // Authored values only: the velocity of the original's motion is its own.
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      mass_(other.mass_),
-      kinematic_(other.kinematic_),
-      useGravity_(other.useGravity_) {}
-
 Rigidbody::~Rigidbody() {
   if (world_) world_->forgetBody(*this);
 }
