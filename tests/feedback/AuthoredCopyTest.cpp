@@ -1,0 +1,55 @@
+// Every authored field of a feedback component reaches a copy made from its
+// template; a field the copy constructor lost would fail here by name.
+#include "support/AuthoredCopy.hpp"
+
+#include <gtest/gtest.h>
+
+#include "feedback/PlacingConfetti.hpp"
+#include "feedback/VFX.hpp"
+#include "feedback/VFXController.hpp"
+#include "platform/particles/ParticleSystem.hpp"
+#include "platform/render/Camera.hpp"
+
+using namespace QUOSK::Visual;
+using CornTest::AuthoredCopy;
+
+namespace {
+
+TEST(AuthoredCopyTest, EffectsAndTheirPool) {
+  AuthoredCopy t;
+  auto& vfx = t.authored<VFX>();
+  vfx.type = VFXtypes::VFXTypes::coinShower;
+  vfx.duration = 2.5f;
+  vfx.PS = {t.outside<Platform::ParticleSystem>(), t.outside<Platform::ParticleSystem>()};
+  vfx.paintable = {t.outside<Platform::ParticleSystem>()};
+  const auto& vfxCopy = t.copyOf(vfx);
+  EXPECT_COPIED(vfxCopy, vfx, type);
+  EXPECT_COPIED(vfxCopy, vfx, duration);
+  EXPECT_COPIED(vfxCopy, vfx, PS);
+  EXPECT_COPIED(vfxCopy, vfx, paintable);
+
+  auto& pool = t.authored<VFXController>();
+  pool.VFXPullHolder = &t.outside("holder").transform();
+  pool.VFXs = {t.outside<VFX>()};
+  pool.DefaultGradient = CornTest::authoredGradient();
+  const auto& poolCopy = t.copyOf(pool);
+  EXPECT_COPIED(poolCopy, pool, VFXPullHolder);
+  EXPECT_COPIED(poolCopy, pool, VFXs);
+  EXPECT_COPIED_GRADIENT(poolCopy, pool, DefaultGradient);
+}
+
+TEST(AuthoredCopyTest, PlacingConfetti) {
+  AuthoredCopy t;
+  auto& a = t.authored<PlacingConfetti>();
+  a.camera = t.outside<Platform::Camera>();
+  a.left = &t.outside("left");
+  a.right = &t.outside("right");
+  a.offset = 0.75f;
+  const auto& c = t.copyOf(a);
+  EXPECT_COPIED(c, a, camera);
+  EXPECT_COPIED(c, a, left);
+  EXPECT_COPIED(c, a, right);
+  EXPECT_COPIED(c, a, offset);
+}
+
+}  // namespace
