@@ -45,7 +45,12 @@
 //      enabled;
 //   5. routines waiting for a frame, for seconds or for a condition;
 //   6. the late phase (tweens, rendering);
-//   7. pending destructions: disable hooks, destroy hooks, then the memory.
+//   7. pending destructions: disable hooks, destroy hooks, then the memory
+//      (a destroy hook that destroys more adds to the same step);
+//   8. the frame end: each system's frameEnd (the preferences autosave), after
+//      every destruction of the frame, so what it sees is the frame's result.
+//
+// Steps 2, 6 and 8 run the scene systems (SceneSystem.hpp) by their order.
 //
 // Destroying (Scene::destroy / Platform::destroy) takes effect in step 7 of the
 // current frame: until then the object or component stays intact and keeps
