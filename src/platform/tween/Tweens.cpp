@@ -197,157 +197,120 @@ Tweens* TweenHandle::lib() const {
   return lib_ && Object::alive(libSlot_, libGeneration_) ? lib_ : nullptr;
 }
 
+// Every handle operation starts by resolving the handle; a stale one (its
+// tween ended, or the library gone) resolves to nulls and the call does nothing.
+struct TweenHandle::Live {
+  Tweens* lib = nullptr;
+  Tweens::Core* core = nullptr;
+  explicit operator bool() const { return core != nullptr; }
+  Tweens::Core* operator->() const { return core; }
+};
+
+TweenHandle::Live TweenHandle::live() const {
+  Tweens* l = lib();
+  Tweens::Core* c = l ? l->resolve(slot_, generation_) : nullptr;
+  return c ? Live{l, c} : Live{};
+}
+
+bool TweenHandle::active() const {
+  return static_cast<bool>(live());
+}
+
+bool TweenHandle::playing() const {
+  Live h = live();
+  return h && h->begun;
+}
+
+void TweenHandle::complete() {
+  if (Live h = live()) {
+    Tweens::Busy busy(*h.lib);
+    h.lib->guarded(*h.core, [&] { h.lib->completeCore(*h.core); });
+  }
+}
+
+void TweenHandle::kill() {
+  if (Live h = live()) h.lib->killCore(*h.core);
+}
+
+void TweenHandle::setRecyclableNow(bool recyclable) {
+  if (Live h = live()) h->recyclable = recyclable;
+}
+
+void TweenHandle::setOnCompleteNow(std::function<void()> callback) {
+  if (Live h = live()) h->onComplete = std::move(callback);
+}
+
 }  // namespace detail
 
-bool Tween::active() const {
-  Tweens* l = lib();
-  return l && l->resolve(slot_, generation_);
-}
-
-bool Tween::playing() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c && c->begun;
-}
-
 bool Tween::inSequence() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c && c->parentSlot != kNoSlot;
+  Live h = live();
+  return h && h->parentSlot != kNoSlot;
 }
 
 float Tween::fullDuration() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c ? static_cast<float>(l->fullDuration(*c)) : 0.0f;
+  Live h = live();
+  return h ? static_cast<float>(h.lib->fullDuration(*h.core)) : 0.0f;
 }
 
 Tween& Tween::setEase(Ease ease) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr; c && !c->locked) c->ease = ease;
+  if (Live h = live(); h && !h->locked) h->ease = ease;
   return *this;
 }
 
 Tween& Tween::setDelay(float seconds) {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  if (c && !c->begun && !c->locked) {
-    c->delay = std::max(0.0f, seconds);
-    c->delayLeft = c->delay;
+  if (Live h = live(); h && !h->begun && !h->locked) {
+    h->delay = std::max(0.0f, seconds);
+    h->delayLeft = h->delay;
   }
   return *this;
 }
 
 Tween& Tween::setLoops(int count, LoopType type) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr; c && !c->locked) {
-    c->loops = count < 0 ? -1 : std::max(1, count);
-    c->loopType = type;
+  if (Live h = live(); h && !h->locked) {
+    h->loops = count < 0 ? -1 : std::max(1, count);
+    h->loopType = type;
   }
   return *this;
-}
-
-Tween& Tween::setRecyclable(bool recyclable) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) c->recyclable = recyclable;
-  return *this;
-}
-
-Tween& Tween::onComplete(std::function<void()> callback) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) c->onComplete = std::move(callback);
-  return *this;
-}
-
-void Tween::complete() {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) {
-    Tweens::Busy busy(*l);
-    l->guarded(*c, [&] { l->completeCore(*c); });
-  }
-}
-
-void Tween::kill() {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) l->killCore(*c);
-}
-
-bool Sequence::active() const {
-  Tweens* l = lib();
-  return l && l->resolve(slot_, generation_);
-}
-
-bool Sequence::playing() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c && c->begun;
 }
 
 float Sequence::duration() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c ? static_cast<float>(l->sequenceEnd(*c)) : 0.0f;
+  Live h = live();
+  return h ? static_cast<float>(h.lib->sequenceEnd(*h.core)) : 0.0f;
 }
 
 float Sequence::elapsed() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c ? static_cast<float>(c->time) : 0.0f;
+  Live h = live();
+  return h ? static_cast<float>(h->time) : 0.0f;
 }
 
+// A tween joins only a sequence of its own library, and only while both live.
 Sequence& Sequence::join(const Tween& tween) {
-  Tweens* l = lib();
-  auto* s = l ? l->resolve(slot_, generation_) : nullptr;
-  auto* t = l && tween.lib() == l ? l->resolve(tween.slot_, tween.generation_) : nullptr;
-  if (!s || !t || !l->place(*s, *t, s->lastInsertion + t->delay)) {
-    if (l) l->report(LogLevel::Info, "Tweens: join refused");
+  Live s = live();
+  Live t = tween.live();
+  if (!s || !t || t.lib != s.lib || !s.lib->place(*s.core, *t.core, s->lastInsertion + t->delay)) {
+    if (Tweens* l = lib()) l->report(LogLevel::Info, "Tweens: join refused");
   }
   return *this;
 }
 
 Sequence& Sequence::append(const Tween& tween) {
-  Tweens* l = lib();
-  auto* s = l ? l->resolve(slot_, generation_) : nullptr;
-  auto* t = l && tween.lib() == l ? l->resolve(tween.slot_, tween.generation_) : nullptr;
-  if (!s || !t || !l->place(*s, *t, l->sequenceEnd(*s) + t->delay)) {
-    if (l) l->report(LogLevel::Info, "Tweens: append refused");
+  Live s = live();
+  Live t = tween.live();
+  if (!s || !t || t.lib != s.lib ||
+      !s.lib->place(*s.core, *t.core, s.lib->sequenceEnd(*s.core) + t->delay)) {
+    if (Tweens* l = lib()) l->report(LogLevel::Info, "Tweens: append refused");
   }
   return *this;
 }
 
 Sequence& Sequence::insert(float at, const Tween& tween) {
-  Tweens* l = lib();
-  auto* s = l ? l->resolve(slot_, generation_) : nullptr;
-  auto* t = l && tween.lib() == l ? l->resolve(tween.slot_, tween.generation_) : nullptr;
-  if (!s || !t || !l->place(*s, *t, std::max(0.0, static_cast<double>(at)) + t->delay)) {
-    if (l) l->report(LogLevel::Info, "Tweens: insert refused");
+  Live s = live();
+  Live t = tween.live();
+  if (!s || !t || t.lib != s.lib ||
+      !s.lib->place(*s.core, *t.core, std::max(0.0, static_cast<double>(at)) + t->delay)) {
+    if (Tweens* l = lib()) l->report(LogLevel::Info, "Tweens: insert refused");
   }
   return *this;
-}
-
-Sequence& Sequence::onComplete(std::function<void()> callback) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) c->onComplete = std::move(callback);
-  return *this;
-}
-
-Sequence& Sequence::setRecyclable(bool recyclable) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) c->recyclable = recyclable;
-  return *this;
-}
-
-void Sequence::complete() {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) {
-    Tweens::Busy busy(*l);
-    l->guarded(*c, [&] { l->completeCore(*c); });
-  }
-}
-
-void Sequence::kill() {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) l->killCore(*c);
 }
 
 // ---------------------------------------------------------------- library
