@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/PhysicsWorldImpl.hpp"
 
@@ -145,6 +146,7 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
 void PhysicsWorld::physicsStep(float fixedDeltaTime) {
   Impl& w = *impl_;
   if (w.stepping) {
+    CORN_MISUSE("PhysicsWorld: physicsStep inside a physics step");
     Log::error("PhysicsWorld: physicsStep called from inside a physics step; ignored");
     return;
   }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/Transform.hpp"
@@ -531,6 +532,7 @@ double Tweens::sequenceEnd(const Core& s) const {
 
 void Tweens::update(float deltaTime) {
   if (updating_) {
+    CORN_MISUSE("Tweens: update inside an update");
     report(LogLevel::Error, "Tweens: update called from inside an update; ignored");
     return;
   }
