@@ -336,44 +336,32 @@ void Tweens::init(std::optional<bool> recycleAllByDefault, std::optional<bool> u
 
 void Tweens::reserve(size_t count) {
   slots_.reserve(count);
-  freeSlots_.reserve(count);
-  freeSequenceSlots_.reserve(count);
   running_.reserve(count);
   releases_.reserve(count);
   while (slots_.size() < count) {
-    slots_.emplace_back();
-    slots_.back().core = std::make_unique<Core>();
-    slots_.back().core->slot = static_cast<uint32_t>(slots_.size() - 1);
-    freeSlots_.push_back(static_cast<uint32_t>(slots_.size() - 1));
+    const uint32_t i = slots_.addFree(TweenStorage);
+    slots_[i].core = std::make_unique<Core>();
+    slots_[i].core->slot = i;
   }
 }
 
 size_t Tweens::pooledCount() const {
   size_t n = 0;
-  for (uint32_t i : freeSlots_) n += slots_[i].core ? 1 : 0;
-  for (uint32_t i : freeSequenceSlots_) n += slots_[i].core ? 1 : 0;
+  for (size_t pool : {TweenStorage, SequenceStorage}) {
+    for (uint32_t i : slots_.freeSlots(pool)) n += slots_[i].core ? 1 : 0;
+  }
   return n;
 }
 
 Tweens::Core* Tweens::resolve(uint32_t slot, uint32_t generation) const {
-  if (slot >= slots_.size()) return nullptr;
+  if (!slots_.alive(slot, generation)) return nullptr;
   const Slot& s = slots_[slot];
-  if (!s.used || s.generation != generation || !s.core || s.core->dead) return nullptr;
+  if (!s.used || !s.core || s.core->dead) return nullptr;
   return s.core.get();
 }
 
 Tweens::Core& Tweens::acquire(bool sequence) {
-  std::vector<uint32_t>& first = sequence ? freeSequenceSlots_ : freeSlots_;
-  std::vector<uint32_t>& second = sequence ? freeSlots_ : freeSequenceSlots_;
-  std::vector<uint32_t>* from = !first.empty() ? &first : !second.empty() ? &second : nullptr;
-  uint32_t i = 0;
-  if (!from) {
-    i = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  } else {
-    i = from->back();
-    from->pop_back();
-  }
+  const uint32_t i = slots_.acquire(sequence ? SequenceStorage : TweenStorage);
   Slot& s = slots_[i];
   if (!s.core) s.core = std::make_unique<Core>();
   s.used = true;
@@ -382,15 +370,14 @@ Tweens::Core& Tweens::acquire(bool sequence) {
   c.serial = serial_++;
   c.recyclable = recycleAllByDefault_;
   ++live_;
-  running_.push_back({i, s.generation});
+  running_.push_back({i, slots_.generation(i)});
   return c;
 }
 
 void Tweens::retire(Core& c) {
   if (c.dead) return;
   c.dead = true;
-  Slot& s = slots_[c.slot];
-  s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+  slots_.retire(c.slot);
   if (busy_ > 0) {
     releases_.push_back(c.slot);
   } else {
@@ -408,7 +395,7 @@ void Tweens::release(uint32_t slot) {
   } else {
     s.core.reset();
   }
-  (wasSequence ? freeSequenceSlots_ : freeSlots_).push_back(slot);
+  slots_.release(slot, wasSequence ? SequenceStorage : TweenStorage);
   --live_;
 }
 
@@ -428,7 +415,7 @@ Tween Tweens::makeTween(Object& target, const TweenProperty* property, const Vec
   c.property = property;
   c.end = end;
   c.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0;
-  return Tween(*this, c.slot, slots_[c.slot].generation);
+  return Tween(*this, c.slot, slots_.generation(c.slot));
 }
 
 Tween Tweens::localScale(Transform& target, const Vector3& end, float duration) {
@@ -487,7 +474,7 @@ Tween Tweens::shakePosition(Transform& target, float duration, const Vector3& st
 Sequence Tweens::sequence() {
   Core& c = acquire(true);
   c.kind = Kind::Sequence;
-  return Sequence(*this, c.slot, slots_[c.slot].generation);
+  return Sequence(*this, c.slot, slots_.generation(c.slot));
 }
 
 // ---------------------------------------------------------------- joining
@@ -496,13 +483,13 @@ bool Tweens::place(Core& s, Core& t, double at) {
   if (s.dead || s.begun || s.kind != Kind::Sequence) return false;
   if (t.dead || t.kind == Kind::Sequence || t.parentSlot != kNoSlot) return false;
   t.parentSlot = s.slot;
-  t.parentGeneration = slots_[s.slot].generation;
+  t.parentGeneration = slots_.generation(s.slot);
   // A tween that already ran on its own starts over inside the sequence.
   t.begun = false;
   t.started = false;
   t.position = 0;
   t.delayLeft = 0;
-  Core::Child child{t.slot, slots_[t.slot].generation, at};
+  Core::Child child{t.slot, slots_.generation(t.slot), at};
   auto pos = std::upper_bound(s.children.begin(), s.children.end(), at,
                               [](double v, const Core::Child& c) { return v < c.start; });
   s.children.insert(pos, child);
@@ -759,7 +746,7 @@ int Tweens::complete(const Object& target) {
     Core* c = s.used ? s.core.get() : nullptr;
     if (!c || c->dead || c->kind == Kind::Sequence) continue;
     if (c->targetSlot != target.slot() || c->targetGeneration != target.generation()) continue;
-    found.push_back({c->slot, s.generation});
+    found.push_back({c->slot, slots_.generation(c->slot)});
   }
   std::sort(found.begin(), found.end(), [this](const Entry& a, const Entry& b) {
     return slots_[a.slot].core->serial < slots_[b.slot].core->serial;

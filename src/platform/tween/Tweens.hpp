@@ -76,6 +76,7 @@
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneSystem.hpp"
+#include "platform/SlotTable.hpp"
 #include "platform/tween/Ease.hpp"
 
 namespace Platform {
@@ -255,9 +256,11 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
   struct Core;
   struct Slot {
     std::unique_ptr<Core> core;
-    uint32_t generation = 1;
     bool used = false;
   };
+  // Free slots are pooled by what their storage last held, so that a
+  // sequence gets back storage whose list of tweens already has room.
+  enum Pool : size_t { TweenStorage = 0, SequenceStorage = 1 };
   struct Entry {
     uint32_t slot;
     uint32_t generation;
@@ -292,11 +295,7 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
   void report(LogLevel level, std::string_view text) const;
 
   Scene& scene_;
-  std::vector<Slot> slots_;
-  // Free slots, apart by what their storage last held, so that a sequence
-  // gets back storage whose list of tweens already has room.
-  std::vector<uint32_t> freeSlots_;
-  std::vector<uint32_t> freeSequenceSlots_;
+  SlotTable<Slot, 2> slots_;
   std::vector<Entry> running_;  // top-level tweens and sequences, in the order made
   std::vector<uint32_t> releases_;
   size_t live_ = 0;
