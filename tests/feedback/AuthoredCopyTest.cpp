@@ -5,10 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "feedback/PlacingConfetti.hpp"
+#include "feedback/SoundManager.hpp"
 #include "feedback/VFX.hpp"
 #include "feedback/VFXController.hpp"
+#include "feedback/Vibrator.hpp"
+#include "feedback/VibratorController.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TextInputField.hpp"
+#include "platform/ui/TextLabel.hpp"
+#include "platform/ui/Toggle.hpp"
 
 using namespace QUOSK::Visual;
 using CornTest::AuthoredCopy;
@@ -50,6 +58,34 @@ TEST(AuthoredCopyTest, PlacingConfetti) {
   EXPECT_COPIED(c, a, left);
   EXPECT_COPIED(c, a, right);
   EXPECT_COPIED(c, a, offset);
+}
+
+TEST(AuthoredCopyTest, SoundManager) {
+  AuthoredCopy t;
+  auto& a = t.authored<SoundManager>();
+  a.audioSources = {t.outside<Platform::AudioSource>(), t.outside<Platform::AudioSource>()};
+  a.maxCopiesPerClip = 3;
+  const auto& c = t.copyOf(a);
+  EXPECT_COPIED(c, a, audioSources);
+  EXPECT_COPIED(c, a, maxCopiesPerClip);
+}
+
+TEST(AuthoredCopyTest, VibratorController) {
+  AuthoredCopy t;
+  auto& a = t.authored<QUOSK::Vibrator::VibratorController>();
+  a.vibrator = t.outside<QUOSK::Vibrator::Vibrator>();
+  a.console = t.outside<Platform::TextLabel>();
+  a.timingsField = t.outside<Platform::TextInputField>();
+  a.repeat = t.outside<Platform::Toggle>();
+  a.play = t.outside<Platform::Button>();
+  a.cancel = t.outside<Platform::Button>();
+  const auto& c = t.copyOf(a);
+  EXPECT_COPIED(c, a, vibrator);
+  EXPECT_COPIED(c, a, console);
+  EXPECT_COPIED(c, a, timingsField);
+  EXPECT_COPIED(c, a, repeat);
+  EXPECT_COPIED(c, a, play);
+  EXPECT_COPIED(c, a, cancel);
 }
 
 }  // namespace
