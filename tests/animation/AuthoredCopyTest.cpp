@@ -38,17 +38,10 @@ void expectSameGroup(const Group& copy, const Group& original) {
   for (size_t i = 0; i < copy.animationsSimultanious.size(); ++i) {
     const Entry& c = copy.animationsSimultanious[i];
     const Entry& o = original.animationsSimultanious[i];
-    EXPECT_COPIED(c, o, animType);
-    EXPECT_COPIED(c, o, Ease);
-    EXPECT_COPIED(c, o, changeVector);
+    EXPECT_COPIED_FIELDS(c, o, animType, Ease, changeVector);
     EXPECT_EQ(c.increment(), o.increment());
-    EXPECT_COPIED(c, o, duration);
-    EXPECT_COPIED(c, o, delay);
-    EXPECT_COPIED(c, o, loopType);
-    EXPECT_COPIED(c, o, loopsAmoungt);
-    EXPECT_COPIED(c, o, startColor);
-    EXPECT_COPIED(c, o, endColor);
-    EXPECT_COPIED(c, o, isIncrimental);
+    EXPECT_COPIED_FIELDS(c, o, duration, delay, loopType, loopsAmoungt, startColor, endColor,
+                         isIncrimental);
   }
 }
 
@@ -72,19 +65,11 @@ TEST(AuthoredCopyTest, TweenAppendSequence) {
   const auto& c = t.copyOf(a);
   ASSERT_EQ(c._animationsSequence.size(), 1u);
   expectSameGroup(c._animationsSequence[0], a._animationsSequence[0]);
-  EXPECT_COPIED(c, a, _animationViaObject);
-  EXPECT_COPIED(c, a, _useViaObjectAnim);
+  EXPECT_COPIED_FIELDS(c, a, _animationViaObject, _useViaObjectAnim);
   expectSameGroup(c._clickAnim, a._clickAnim);
-  EXPECT_COPIED(c, a, _defaultClickAnim);
-  EXPECT_COPIED(c, a, _useDefaultClickAnim);
-  EXPECT_COPIED(c, a, _stdScale);
-  EXPECT_COPIED(c, a, _stdPos);
-  EXPECT_COPIED(c, a, _stdRotation);
-  EXPECT_COPIED(c, a, controlableByScript);
-  EXPECT_COPIED(c, a, hasScale);
-  EXPECT_COPIED(c, a, hasMovement);
-  EXPECT_COPIED(c, a, hasColor);
-  EXPECT_COPIED(c, a, hasRotation);
+  EXPECT_COPIED_FIELDS(c, a, _defaultClickAnim, _useDefaultClickAnim, _stdScale, _stdPos,
+                       _stdRotation, controlableByScript, hasScale, hasMovement, hasColor,
+                       hasRotation);
 }
 
 }  // namespace

@@ -37,9 +37,7 @@ TEST(AuthoredCopyTest, Peeling) {
   peel._rb = t.outside<Platform::Rigidbody>();
   peel._timeBeforeDeath = 7;
   const auto& peelCopy = t.copyOf(peel);
-  EXPECT_COPIED(peelCopy, peel, _renderer);
-  EXPECT_COPIED(peelCopy, peel, _rb);
-  EXPECT_COPIED(peelCopy, peel, _timeBeforeDeath);
+  EXPECT_COPIED_FIELDS(peelCopy, peel, _renderer, _rb, _timeBeforeDeath);
 
   auto& controller = t.authored<PeelController>();
   controller._peelTemplate = t.outside<PeelObject>();

@@ -40,22 +40,10 @@ TEST(AuthoredCopyTest, CharacterController) {
   a.additiveLayerWeight = CornTest::authoredCurve();
   a._hitEffect = {t.outside<Platform::ParticleSystem>()};
   const auto& c = t.copyOf(a);
-  EXPECT_COPIED(c, a, colliders);
-  EXPECT_COPIED(c, a, teeth);
-  EXPECT_COPIED(c, a, dynamicTeeth);
-  EXPECT_COPIED(c, a, animator);
-  EXPECT_COPIED(c, a, idleStateName);
-  EXPECT_COPIED(c, a, eatStateName);
-  EXPECT_COPIED(c, a, biteStateName);
-  EXPECT_COPIED(c, a, winStateName);
-  EXPECT_COPIED(c, a, failStateName);
-  EXPECT_COPIED(c, a, biteFadeDuration);
-  EXPECT_COPIED(c, a, idleFadeDuration);
-  EXPECT_COPIED(c, a, winFadeDuration);
-  EXPECT_COPIED(c, a, failFadeDuration);
-  EXPECT_COPIED(c, a, additiveEmptyStateName);
-  EXPECT_COPIED(c, a, preFailStateName);
-  EXPECT_COPIED(c, a, preFailFadeDuration);
+  EXPECT_COPIED_FIELDS(c, a, colliders, teeth, dynamicTeeth, animator, idleStateName, eatStateName,
+                       biteStateName, winStateName, failStateName, biteFadeDuration,
+                       idleFadeDuration, winFadeDuration, failFadeDuration, additiveEmptyStateName,
+                       preFailStateName, preFailFadeDuration);
   EXPECT_COPIED_CURVE(c, a, additiveLayerWeight);
   EXPECT_COPIED(c, a, _hitEffect);
 }
@@ -70,8 +58,7 @@ TEST(AuthoredCopyTest, TeethAndBlendShapes) {
   shapes.renderer = t.outside<Platform::SkinnedMeshRenderer>();
   shapes.blendWeights = {10, 55, 100};
   const auto& c = t.copyOf(shapes);
-  EXPECT_COPIED(c, shapes, renderer);
-  EXPECT_COPIED(c, shapes, blendWeights);
+  EXPECT_COPIED_FIELDS(c, shapes, renderer, blendWeights);
 }
 
 }  // namespace

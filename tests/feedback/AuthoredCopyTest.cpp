@@ -31,18 +31,14 @@ TEST(AuthoredCopyTest, EffectsAndTheirPool) {
   vfx.PS = {t.outside<Platform::ParticleSystem>(), t.outside<Platform::ParticleSystem>()};
   vfx.paintable = {t.outside<Platform::ParticleSystem>()};
   const auto& vfxCopy = t.copyOf(vfx);
-  EXPECT_COPIED(vfxCopy, vfx, type);
-  EXPECT_COPIED(vfxCopy, vfx, duration);
-  EXPECT_COPIED(vfxCopy, vfx, PS);
-  EXPECT_COPIED(vfxCopy, vfx, paintable);
+  EXPECT_COPIED_FIELDS(vfxCopy, vfx, type, duration, PS, paintable);
 
   auto& pool = t.authored<VFXController>();
   pool.VFXPullHolder = &t.outside("holder").transform();
   pool.VFXs = {t.outside<VFX>()};
   pool.DefaultGradient = CornTest::authoredGradient();
   const auto& poolCopy = t.copyOf(pool);
-  EXPECT_COPIED(poolCopy, pool, VFXPullHolder);
-  EXPECT_COPIED(poolCopy, pool, VFXs);
+  EXPECT_COPIED_FIELDS(poolCopy, pool, VFXPullHolder, VFXs);
   EXPECT_COPIED_GRADIENT(poolCopy, pool, DefaultGradient);
 }
 
@@ -54,10 +50,7 @@ TEST(AuthoredCopyTest, PlacingConfetti) {
   a.right = &t.outside("right");
   a.offset = 0.75f;
   const auto& c = t.copyOf(a);
-  EXPECT_COPIED(c, a, camera);
-  EXPECT_COPIED(c, a, left);
-  EXPECT_COPIED(c, a, right);
-  EXPECT_COPIED(c, a, offset);
+  EXPECT_COPIED_FIELDS(c, a, camera, left, right, offset);
 }
 
 TEST(AuthoredCopyTest, SoundManager) {
@@ -66,8 +59,7 @@ TEST(AuthoredCopyTest, SoundManager) {
   a.audioSources = {t.outside<Platform::AudioSource>(), t.outside<Platform::AudioSource>()};
   a.maxCopiesPerClip = 3;
   const auto& c = t.copyOf(a);
-  EXPECT_COPIED(c, a, audioSources);
-  EXPECT_COPIED(c, a, maxCopiesPerClip);
+  EXPECT_COPIED_FIELDS(c, a, audioSources, maxCopiesPerClip);
 }
 
 TEST(AuthoredCopyTest, VibratorController) {
@@ -80,12 +72,7 @@ TEST(AuthoredCopyTest, VibratorController) {
   a.play = t.outside<Platform::Button>();
   a.cancel = t.outside<Platform::Button>();
   const auto& c = t.copyOf(a);
-  EXPECT_COPIED(c, a, vibrator);
-  EXPECT_COPIED(c, a, console);
-  EXPECT_COPIED(c, a, timingsField);
-  EXPECT_COPIED(c, a, repeat);
-  EXPECT_COPIED(c, a, play);
-  EXPECT_COPIED(c, a, cancel);
+  EXPECT_COPIED_FIELDS(c, a, vibrator, console, timingsField, repeat, play, cancel);
 }
 
 }  // namespace

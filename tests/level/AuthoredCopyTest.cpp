@@ -39,15 +39,8 @@ TEST(AuthoredCopyTest, LevelController) {
   a.vibrator = t.outside<QUOSK::Vibrator::Vibrator>();
   a.startCornIndex = 2;
   const auto& c = t.copyOf(a);
-  EXPECT_COPIED(c, a, levels);
-  EXPECT_COPIED(c, a, character);
-  EXPECT_COPIED(c, a, drill);
-  EXPECT_COPIED(c, a, heatingSpeed);
-  EXPECT_COPIED(c, a, coolingSpeed);
-  EXPECT_COPIED(c, a, heatThreshold);
-  EXPECT_COPIED(c, a, vibrateTimings);
-  EXPECT_COPIED(c, a, vibrator);
-  EXPECT_COPIED(c, a, startCornIndex);
+  EXPECT_COPIED_FIELDS(c, a, levels, character, drill, heatingSpeed, coolingSpeed, heatThreshold,
+                       vibrateTimings, vibrator, startCornIndex);
 }
 
 TEST(AuthoredCopyTest, CornController) {
@@ -69,21 +62,14 @@ TEST(AuthoredCopyTest, CornController) {
   a.particleSystem = t.outside<Platform::ParticleSystem>();
   a.cornLength = 1.5f;
   const auto& c = t.copyOf(a);
-  EXPECT_COPIED(c, a, cornGenerator);
-  EXPECT_COPIED(c, a, angularSpeed);
-  EXPECT_COPIED(c, a, rotationAxis);
-  EXPECT_COPIED(c, a, preStartOffset);
-  EXPECT_COPIED(c, a, startOffset);
-  EXPECT_COPIED(c, a, endOffset);
-  EXPECT_COPIED(c, a, appearTime);
+  EXPECT_COPIED_FIELDS(c, a, cornGenerator, angularSpeed, rotationAxis, preStartOffset, startOffset,
+                       endOffset, appearTime);
   EXPECT_COPIED_CURVE(c, a, appear);
   EXPECT_COPIED(c, a, cornSpeed);
   EXPECT_COPIED_CURVE(c, a, acceleration);
   EXPECT_COPIED(c, a, accelerationTime);
   EXPECT_COPIED_CURVE(c, a, deceleration);
-  EXPECT_COPIED(c, a, decelerationTime);
-  EXPECT_COPIED(c, a, particleSystem);
-  EXPECT_COPIED(c, a, cornLength);
+  EXPECT_COPIED_FIELDS(c, a, decelerationTime, particleSystem, cornLength);
 }
 
 TEST(AuthoredCopyTest, CobAssemblyParts) {
@@ -99,20 +85,15 @@ TEST(AuthoredCopyTest, CobAssemblyParts) {
   ASSERT_EQ(genCopy._level.size(), 1u);
   EXPECT_EQ(genCopy._level[0].sliceTemplate, gen._level[0].sliceTemplate);
   EXPECT_EQ(genCopy._level[0].length, 3);
-  EXPECT_COPIED(genCopy, gen, cornController);
-  EXPECT_COPIED(genCopy, gen, forwardCap);
-  EXPECT_COPIED(genCopy, gen, forwardOffset);
-  EXPECT_COPIED(genCopy, gen, backwardCap);
-  EXPECT_COPIED(genCopy, gen, backwardOffset);
+  EXPECT_COPIED_FIELDS(genCopy, gen, cornController, forwardCap, forwardOffset, backwardCap,
+                       backwardOffset);
 
   auto& slice = t.authored<CornSlice>();
   slice.data = std::make_shared<SliceData>();
   slice._sliceLength = 0.3f;
   slice.isObstacle = true;
   const auto& sliceCopy = t.copyOf(slice);
-  EXPECT_COPIED(sliceCopy, slice, data);
-  EXPECT_COPIED(sliceCopy, slice, _sliceLength);
-  EXPECT_COPIED(sliceCopy, slice, isObstacle);
+  EXPECT_COPIED_FIELDS(sliceCopy, slice, data, _sliceLength, isObstacle);
 
   auto& ring = t.authored<SliceGenerator>();
   ring.seedTemplate = &t.outside("seed");
@@ -124,14 +105,8 @@ TEST(AuthoredCopyTest, CobAssemblyParts) {
   ring.rotationAxis = {1, 0, 0};
   ring.originDirection = {0, 0, 1};
   const auto& ringCopy = t.copyOf(ring);
-  EXPECT_COPIED(ringCopy, ring, seedTemplate);
-  EXPECT_COPIED(ringCopy, ring, anchor);
-  EXPECT_COPIED(ringCopy, ring, radius);
-  EXPECT_COPIED(ringCopy, ring, count);
-  EXPECT_COPIED(ringCopy, ring, offset);
-  EXPECT_COPIED(ringCopy, ring, angularOffset);
-  EXPECT_COPIED(ringCopy, ring, rotationAxis);
-  EXPECT_COPIED(ringCopy, ring, originDirection);
+  EXPECT_COPIED_FIELDS(ringCopy, ring, seedTemplate, anchor, radius, count, offset, angularOffset,
+                       rotationAxis, originDirection);
 }
 
 TEST(AuthoredCopyTest, DrillController) {
@@ -141,9 +116,7 @@ TEST(AuthoredCopyTest, DrillController) {
   a.bitAndChuck = &t.outside("bit").transform();
   a.rotationAxis = {0, 1, 0};
   const auto& c = t.copyOf(a);
-  EXPECT_COPIED(c, a, offset);
-  EXPECT_COPIED(c, a, bitAndChuck);
-  EXPECT_COPIED(c, a, rotationAxis);
+  EXPECT_COPIED_FIELDS(c, a, offset, bitAndChuck, rotationAxis);
 }
 
 // Seeds, peel sectors and obstacles share the seed's data; the peel speed is

@@ -109,3 +109,17 @@ inline Platform::Gradient authoredGradient() {
   EXPECT_TRUE(CornTest::sameCurve((copy).field, (original).field)) << #field " was not copied"
 #define EXPECT_COPIED_GRADIENT(copy, original, field) \
   EXPECT_TRUE(CornTest::sameGradient((copy).field, (original).field)) << #field " was not copied"
+
+// EXPECT_COPIED for each field named: EXPECT_COPIED_FIELDS(copy, original, a, b, c).
+#define EXPECT_COPIED_FIELDS(copy, original, ...) \
+  __VA_OPT__(CORN_COPY_EXPAND(CORN_COPY_EACH(copy, original, __VA_ARGS__)))
+// The usual recursion through __VA_OPT__: each rescan expands one more field.
+#define CORN_COPY_PARENS ()
+#define CORN_COPY_EXPAND(...) CORN_COPY_EXPAND3(CORN_COPY_EXPAND3(CORN_COPY_EXPAND3(__VA_ARGS__)))
+#define CORN_COPY_EXPAND3(...) CORN_COPY_EXPAND2(CORN_COPY_EXPAND2(CORN_COPY_EXPAND2(__VA_ARGS__)))
+#define CORN_COPY_EXPAND2(...) CORN_COPY_EXPAND1(CORN_COPY_EXPAND1(CORN_COPY_EXPAND1(__VA_ARGS__)))
+#define CORN_COPY_EXPAND1(...) __VA_ARGS__
+#define CORN_COPY_EACH(copy, original, field, ...) \
+  EXPECT_COPIED(copy, original, field);            \
+  __VA_OPT__(CORN_COPY_AGAIN CORN_COPY_PARENS(copy, original, __VA_ARGS__))
+#define CORN_COPY_AGAIN() CORN_COPY_EACH

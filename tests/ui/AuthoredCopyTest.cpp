@@ -26,8 +26,7 @@ TEST(AuthoredCopyTest, HeatBar) {
   const auto& c = t.copyOf(a);
   EXPECT_COPIED(c, a, bar);
   EXPECT_COPIED_GRADIENT(c, a, heatGradient);
-  EXPECT_COPIED(c, a, levelController);
-  EXPECT_COPIED(c, a, maxHeight);
+  EXPECT_COPIED_FIELDS(c, a, levelController, maxHeight);
 }
 
 TEST(AuthoredCopyTest, ScoreCounter) {
@@ -43,15 +42,8 @@ TEST(AuthoredCopyTest, ScoreCounter) {
   a._fireEffect = t.outside<Platform::ParticleSystem>();
   a._animator = t.outside<QUOSK::Animations::TweenAppendSequence>();
   const auto& c = t.copyOf(a);
-  EXPECT_COPIED(c, a, scoreValue);
-  EXPECT_COPIED(c, a, levelController);
-  EXPECT_COPIED(c, a, _cornToUpMultiplier);
-  EXPECT_COPIED(c, a, _multiplierHolder);
-  EXPECT_COPIED(c, a, _bar);
-  EXPECT_COPIED(c, a, _checkMark);
-  EXPECT_COPIED(c, a, _doneColor);
-  EXPECT_COPIED(c, a, _fireEffect);
-  EXPECT_COPIED(c, a, _animator);
+  EXPECT_COPIED_FIELDS(c, a, scoreValue, levelController, _cornToUpMultiplier, _multiplierHolder,
+                       _bar, _checkMark, _doneColor, _fireEffect, _animator);
 }
 
 }  // namespace
