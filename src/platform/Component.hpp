@@ -60,7 +60,11 @@
 // Copying (Scene::instantiate) copies every component with its copy
 // constructor, so a component's fields are its authored values: Refs inside
 // the copied tree are remapped into the copy; runtime state in the base
-// (routines, started flags) is not copied, and Events start empty.
+// (routines, started flags) is not copied, and Events start empty. A
+// component's own copy constructor is defaulted (or not declared): what it
+// makes while running sits in RuntimeState fields, which start over in a copy,
+// and its subscriptions in Connections, which a copy does not share
+// (RuntimeState.hpp, Event.hpp).
 #pragma once
 
 #include <string>
