@@ -11,9 +11,9 @@
 //   Platform::RuntimeState<Platform::RoutineHandle> _routine;
 //
 // It reads and writes like the value it holds (conversion, assignment, ->,
-// a test in an if). A wrapped Ref's target is `field.get().get()`. Where the
-// wrapper itself would be copied (a lambda that returns the field, `auto v =
-// field`), read the value with `*field`: the copy would start over.
+// a test in an if). A wrapped Ref's target is `field.get().get()`. Where a
+// value is wanted by copy (a lambda that returns the field, `auto v = field`),
+// read it with `*field`.
 #pragma once
 
 #include <type_traits>
@@ -26,7 +26,11 @@ class RuntimeState {
  public:
   RuntimeState() = default;
   RuntimeState(T initial) : value_(initial), initial_(std::move(initial)) {}
-  RuntimeState(const RuntimeState& other) : value_(other.initial_), initial_(other.initial_) {}
+  // Explicit, so the only copies are the ones a defaulted copy constructor
+  // makes of its members: a wrapper copied by accident (a lambda returning
+  // the field, `auto v = field`) would start over, and does not compile.
+  explicit RuntimeState(const RuntimeState& other)
+      : value_(other.initial_), initial_(other.initial_) {}
   RuntimeState& operator=(const RuntimeState& other) {
     value_ = other.value_;
     return *this;
