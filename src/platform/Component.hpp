@@ -45,7 +45,12 @@
 //      enabled;
 //   5. routines waiting for a frame, for seconds or for a condition;
 //   6. the late phase (tweens, rendering);
-//   7. pending destructions: disable hooks, destroy hooks, then the memory.
+//   7. pending destructions: disable hooks, destroy hooks, then the memory
+//      (a destroy hook that destroys more adds to the same step);
+//   8. the frame end: each system's frameEnd (the preferences autosave), after
+//      every destruction of the frame, so what it sees is the frame's result.
+//
+// Steps 2, 6 and 8 run the scene systems (SceneSystem.hpp) by their order.
 //
 // Destroying (Scene::destroy / Platform::destroy) takes effect in step 7 of the
 // current frame: until then the object or component stays intact and keeps
@@ -60,7 +65,11 @@
 // Copying (Scene::instantiate) copies every component with its copy
 // constructor, so a component's fields are its authored values: Refs inside
 // the copied tree are remapped into the copy; runtime state in the base
-// (routines, started flags) is not copied, and Events start empty.
+// (routines, started flags) is not copied, and Events start empty. A
+// component's own copy constructor is defaulted (or not declared): what it
+// makes while running sits in RuntimeState fields, which start over in a copy,
+// and its subscriptions in Connections, which a copy does not share
+// (RuntimeState.hpp, Event.hpp).
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/PhysicsWorldImpl.hpp"
 
@@ -145,6 +146,7 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
 void PhysicsWorld::physicsStep(float fixedDeltaTime) {
   Impl& w = *impl_;
   if (w.stepping) {
+    CORN_MISUSE("PhysicsWorld: physicsStep inside a physics step");
     Log::error("PhysicsWorld: physicsStep called from inside a physics step; ignored");
     return;
   }
@@ -191,7 +193,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   e.pending = false;
   e.shape.reset();
   e.collider = nullptr;
-  w.freeColliders.push_back(slot);
+  w.colliders.free(static_cast<uint32_t>(slot));
   c.slot_ = -1;
   w.endPairsOf(c);
 }
@@ -226,14 +228,7 @@ Rigidbody* PhysicsWorld::bodyOf(const Collider& c) {
 void PhysicsWorld::addBody(Rigidbody& rb) {
   if (rb.slot_ >= 0) return;
   Impl& w = *impl_;
-  int slot;
-  if (!w.freeBodies.empty()) {
-    slot = w.freeBodies.back();
-    w.freeBodies.pop_back();
-  } else {
-    slot = static_cast<int>(w.bodies.size());
-    w.bodies.emplace_back();
-  }
+  const int slot = static_cast<int>(w.bodies.acquire());
   rb.slot_ = slot;
   BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
   b = BodyEntry{};
@@ -286,7 +281,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   swapRemove(w.liveBodies, b.listIndex,
              [&](int moved, int index) { w.bodies[static_cast<size_t>(moved)].listIndex = index; });
   b = BodyEntry{};
-  w.freeBodies.push_back(slot);
+  w.bodies.free(static_cast<uint32_t>(slot));
   rb.slot_ = -1;
 }
 
@@ -336,14 +331,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 int PhysicsWorld::Impl::allocCollider(Collider& c) {
-  int slot;
-  if (!freeColliders.empty()) {
-    slot = freeColliders.back();
-    freeColliders.pop_back();
-  } else {
-    slot = static_cast<int>(colliders.size());
-    colliders.emplace_back();
-  }
+  const int slot = static_cast<int>(colliders.acquire());
   ColliderEntry& e = colliders[static_cast<size_t>(slot)];
   e = ColliderEntry{};
   e.collider = &c;
@@ -351,14 +339,7 @@ int PhysicsWorld::Impl::allocCollider(Collider& c) {
 }
 
 int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
-  int g;
-  if (!freeGroups.empty()) {
-    g = freeGroups.back();
-    freeGroups.pop_back();
-  } else {
-    g = static_cast<int>(groups.size());
-    groups.emplace_back();
-  }
+  const int g = static_cast<int>(groups.acquire());
   Group& group = groups[static_cast<size_t>(g)];
   group = Group{};
   group.used = true;
@@ -403,7 +384,7 @@ void PhysicsWorld::Impl::freeGroup(int g) {
   group.compound.reset();
   group.members.clear();
   group.used = false;
-  freeGroups.push_back(g);
+  groups.free(static_cast<uint32_t>(g));
 }
 
 // Puts the group in the world with this filter. A group that touches nothing

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/SlotTable.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -142,12 +143,11 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
-  std::vector<PhysicsDetail::ColliderEntry> colliders;
-  std::vector<int> freeColliders;
-  std::vector<PhysicsDetail::Group> groups;
-  std::vector<int> freeGroups;
-  std::vector<PhysicsDetail::BodyEntry> bodies;
-  std::vector<int> freeBodies;
+  // Entries point back at their component (null: a free slot); the
+  // components and the engine's user index hold the slot numbers.
+  SlotTable<PhysicsDetail::ColliderEntry> colliders;
+  SlotTable<PhysicsDetail::Group> groups;
+  SlotTable<PhysicsDetail::BodyEntry> bodies;
   std::vector<int> pending;       // collider slots waiting to join
   std::vector<int> staticGroups;  // groups of static colliders
   std::vector<int> liveBodies;    // body slots

@@ -5,9 +5,6 @@
 
 namespace Platform {
 
-Renderer::Renderer(const Renderer& other)
-    : Component(other), material_(other.material_), overrides_(other.overrides_) {}
-
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
   material_ = std::move(material);
   instanced_ = false;

@@ -104,6 +104,12 @@ struct BadFile {
   const char* fault;  // part of the warning line
 };
 
+// The case's name is all a listing needs; the bytes of its fields (pointers
+// among them) would change from run to run.
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PreferenceStoreBadFile : public testing::TestWithParam<BadFile> {};
 
 TEST_P(PreferenceStoreBadFile, IsKeptAsideWithOneWarningAndWhatCouldBeRead) {
