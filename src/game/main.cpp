@@ -7,9 +7,11 @@
 // --data-dir names a folder, so tests and CI never read or change a player's
 // saved record.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "game/DemoScene.hpp"
+#include "game/host/ToolHost.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/CommandLine.hpp"
@@ -30,20 +32,36 @@ int main(int argc, char** argv) {
     std::printf("%s", Desktop::usage().c_str());
     return 0;
   }
+  std::optional<Game::InputRecording> replay;
+  if (!Game::prepareRun(options, replay, error)) {
+    std::fprintf(stderr, "corn: %s\n", error.c_str());
+    return 2;
+  }
   if (options.seed) Random::seed(*options.seed);
   if (!options.headless || !options.dataDir.empty()) {
     Preferences::open(resolveDataFolder(argc, argv));
   }
 
   std::printf("corn: the game is not yet playable; showing the runtime demo.\n");
-  Desktop::DesktopHost host(options);
-  if (!host.start()) return 1;
+  // The record as this run found it, before the game writes it at its start.
+  const std::string record = Preferences::getString("PlayerData", "");
+  Game::RunTools tools;
+  if (!Game::openTools(options, options.contentDir, record, std::move(replay), tools, error)) {
+    std::fprintf(stderr, "corn: %s\n", error.c_str());
+    Preferences::close();
+    return 2;
+  }
+  std::optional<Desktop::DesktopHost> host;
+  if (!options.noRender) {
+    host.emplace(options);
+    if (!host->start()) return 1;
+  }
   int code = 0;
   {
     Scene scene;
     scene.service<PreferencesAutosave>();
     Game::buildDemoScene(scene);
-    code = host.run(scene);
+    code = Game::runScene(options, scene, host ? &*host : nullptr, tools);
   }
   Preferences::close();
   return code;

@@ -128,6 +128,32 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       o.dataDir = v;
+    } else if (flag == "--no-render") {
+      o.noRender = true;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--autoplay-skill") {
+      if (!value(v)) return false;
+      if (!parseSeconds(v, o.autoplaySkill) || o.autoplaySkill < 0.0f || o.autoplaySkill > 1.0f) {
+        error = "--autoplay-skill takes a number from 0 to 1, not \"" + std::string(v) + "\"";
+        return false;
+      }
+    } else if (flag == "--record") {
+      if (!value(v)) return false;
+      o.recordPath = v;
+    } else if (flag == "--replay") {
+      if (!value(v)) return false;
+      o.replayPath = v;
+    } else if (flag == "--event-log") {
+      if (!value(v)) return false;
+      o.eventLogPath = v;
+    } else if (flag == "--levels") {
+      if (!value(v)) return false;
+      if (!parseNumber(v, o.levels) || o.levels < 1) {
+        error = "--levels takes a whole number of levels, at least 1, not \"" + std::string(v) +
+                "\"";
+        return false;
+      }
     } else {
       error = "unknown option \"" + std::string(flag) + "\"";
       return false;
@@ -136,10 +162,24 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
       error = std::string(flag) + " takes no value";
       return false;
     }
-    if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir") && v.empty()) {
+    if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir" ||
+         flag == "--record" || flag == "--replay" || flag == "--event-log") &&
+        v.empty()) {
       error = std::string(flag) + " needs a non-empty value";
       return false;
     }
+  }
+  if (o.noRender && !o.headless) {
+    error = "--no-render needs --headless";
+    return false;
+  }
+  if (o.noRender && !o.screenshot.empty()) {
+    error = "--screenshot needs drawing: drop --no-render";
+    return false;
+  }
+  if (!o.replayPath.empty() && (o.autoplay || !o.recordPath.empty())) {
+    error = "--replay plays a recording: it takes neither --autoplay nor --record";
+    return false;
   }
   return true;
 }
@@ -154,7 +194,15 @@ std::string usage() {
          "  --seed N            seed of the random source\n"
          "  --content DIR       authored content folder\n"
          "  --data-dir DIR      folder of the saved preferences\n"
-         "  --stats             show the frame-stats overlay (F3 toggles it)\n"
+         "  --stats             show the frame-stats overlay (F3 toggles it); headless:\n"
+         "                      print frames per second and frame times at exit\n"
+         "  --no-render         with --headless: draw nothing, run frames as fast as possible\n"
+         "  --autoplay          a bot plays the game through pointer input\n"
+         "  --autoplay-skill S  the bot's skill, 0 to 1 (default 0.8)\n"
+         "  --record FILE       write the run's pointer input for --replay\n"
+         "  --replay FILE       play a recording back\n"
+         "  --event-log FILE    write every game event, one line each (- for stdout)\n"
+         "  --levels N          stop after N finished levels\n"
          "keys: F3 frame stats, F2 next screen preset, Escape quits\n";
 }
 

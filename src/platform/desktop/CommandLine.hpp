@@ -43,6 +43,14 @@ struct DesktopOptions {
   int width = 540;
   int height = 960;
   std::optional<uint32_t> seed;
+  // Tools that play and measure the game (see game/tools/RunTools.hpp).
+  bool noRender = false;
+  bool autoplay = false;
+  float autoplaySkill = 0.8f;
+  std::string recordPath;
+  std::string replayPath;
+  std::string eventLogPath;
+  int levels = 0;
 };
 
 // Fills `options` from argv; false with `error` set (one line naming the flag

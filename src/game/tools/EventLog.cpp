@@ -1,0 +1,100 @@
+#include "game/tools/EventLog.hpp"
+
+#include <cmath>
+#include <cstdarg>
+
+#include "character/CharacterController.hpp"
+#include "level/LevelController.hpp"
+#include "platform/Scene.hpp"
+#include "progress/PlayerStatistics.hpp"
+#include "ui/ScoreCounter.hpp"
+
+namespace Game {
+
+using Corn::LevelSystem::CharacterController;
+using Corn::LevelSystem::CornController;
+using Corn::LevelSystem::LevelController;
+
+EventLog::EventLog(std::function<void(const char*, size_t)> sink) : sink_(std::move(sink)) {}
+
+EventLog::~EventLog() = default;
+
+void EventLog::line(const char* format, ...) {
+  char buf[256];
+  int n = std::snprintf(buf, sizeof buf, "%llu ", static_cast<unsigned long long>(frame_));
+  va_list args;
+  va_start(args, format);
+  n += std::vsnprintf(buf + n, sizeof buf - static_cast<size_t>(n) - 1, format, args);
+  va_end(args);
+  if (n > static_cast<int>(sizeof buf) - 2) n = static_cast<int>(sizeof buf) - 2;
+  buf[n++] = '\n';
+  buf[n] = 0;
+  sink_(buf, static_cast<size_t>(n));
+}
+
+void EventLog::note(const char* text) {
+  line("%s", text);
+}
+
+void EventLog::attach(Platform::Scene& scene) {
+  scene_ = &scene;
+  connections_ += LevelController::LevelStarted.connect([this](int level) {
+    line("LevelStarted %d", level);
+  });
+  connections_ += LevelController::LevelFinished.connect([this](bool won, int place, int level) {
+    line("LevelFinished %d %d %d", won ? 1 : 0, place, level);
+  });
+  connections_ += CharacterController::isEating.connect([this](bool eating) {
+    line("eating %d", eating ? 1 : 0);
+  });
+  recordLevel_ = QUOSK::PlayerStats::PlayerStatistics::Level();
+  if (auto* level = scene.findObjectOfType<LevelController>()) attachLevel(*level);
+}
+
+void EventLog::attachLevel(LevelController& level) {
+  level_ = &level;
+  connections_ += level.onCornSpawned.connect([this](CornController*) { line("spawned"); });
+  connections_ += level.onCornAppear.connect([this] { line("appear"); });
+  connections_ += level.onCornAppeared.connect([this] { line("appeared"); });
+  connections_ += level.onCornScoreChanged.connect([this](int s) { line("score %d", s); });
+  connections_ += level.onCornHeatChanged.connect([this](float heat) {
+    const int written = static_cast<int>(std::lround(static_cast<double>(heat) * 10000.0));
+    if (written == lastHeat_) return;
+    lastHeat_ = written;
+    line("heat %d.%04d", written / 10000, written % 10000);
+  });
+  connections_ += level.onHeatThreshold.connect([this](bool up) { line("threshold %d", up ? 1 : 0); });
+  connections_ += level.onCornDone.connect([this](bool win) {
+    line("done %d cob %d", win ? 1 : 0, level_ ? level_->CornIndex() : -1);
+  });
+  connections_ += level.onLevelComplete.connect([this](int index, bool win) {
+    line("complete %d %d", index, win ? 1 : 0);
+  });
+  connections_ += level.onNextLevel.connect([this](int index) { line("next %d", index); });
+}
+
+void EventLog::endFrame() {
+  if (!level_ && scene_) {
+    if (auto* level = scene_->findObjectOfType<LevelController>()) attachLevel(*level);
+  }
+  if (LevelController* level = level_.get()) {
+    CharacterController* character = level->Character();
+    const bool hit = character && character->WasHit;
+    if (hit && !wasHit_) line("hit");
+    wasHit_ = hit;
+  }
+  if (!counter_ && scene_) counter_ = scene_->findObjectOfType<Corn::UI::ScoreCounter>();
+  if (Corn::UI::ScoreCounter* counter = counter_.get()) {
+    if (counter->Multiplier() != multiplier_) {
+      multiplier_ = counter->Multiplier();
+      line("multiplier %d", multiplier_);
+    }
+  }
+  const int recordLevel = QUOSK::PlayerStats::PlayerStatistics::Level();
+  if (recordLevel != recordLevel_) {
+    recordLevel_ = recordLevel;
+    line("record level %d", recordLevel);
+  }
+}
+
+}  // namespace Game
