@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
   }
 
   std::printf("corn: the game is not yet playable; showing the runtime demo.\n");
+  if (options.startLevel) {
+    Preferences::setString("PlayerData", "{\"level\":" + std::to_string(*options.startLevel) +
+                                             ",\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}");
+  }
   // The record as this run found it, before the game writes it at its start.
   const std::string record = Preferences::getString("PlayerData", "");
   Game::RunTools tools;

@@ -153,7 +153,7 @@ TEST(Autoplay, TheEventLogOfALevelFollowsTheLevelControllersOrder) {
   while (std::getline(in, line)) {
     const std::string event = line.substr(line.find(' ') + 1);
     const std::string kind = event.substr(0, event.find(' '));
-    if (kind == "heat" || kind == "multiplier") continue;
+    if (kind == "heat" || kind == "multiplier" || kind == "levels" || kind == "total") continue;
     if (kind == "score" && !order.empty() && order.back().rfind("score", 0) == 0) {
       order.back() = event;
       continue;
@@ -163,7 +163,7 @@ TEST(Autoplay, TheEventLogOfALevelFollowsTheLevelControllersOrder) {
   }
   const std::vector<std::string> expected = {
       "spawned",  "appear",  "LevelStarted 0",      "appeared",     "eating 1",
-      "score 24", "eating 0", "LevelFinished 1 1 0", "done 1 cob 0", "complete 0 1"};
+      "score 24", "eating 0", "LevelFinished 1 1 0", "done 1 cob 0 left 0", "complete 0 1"};
   std::vector<std::string> withoutThresholds;
   for (const std::string& e : order) {
     if (e.rfind("threshold", 0) != 0) withoutThresholds.push_back(e);

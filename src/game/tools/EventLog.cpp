@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "character/CharacterController.hpp"
+#include "level/CornController.hpp"
 #include "level/LevelController.hpp"
 #include "platform/Scene.hpp"
 #include "progress/PlayerStatistics.hpp"
@@ -53,6 +54,7 @@ void EventLog::attach(Platform::Scene& scene) {
 
 void EventLog::attachLevel(LevelController& level) {
   level_ = &level;
+  line("levels %d", static_cast<int>(level.Levels().size()));
   connections_ += level.onCornSpawned.connect([this](CornController*) { line("spawned"); });
   connections_ += level.onCornAppear.connect([this] { line("appear"); });
   connections_ += level.onCornAppeared.connect([this] { line("appeared"); });
@@ -65,7 +67,10 @@ void EventLog::attachLevel(LevelController& level) {
   });
   connections_ += level.onHeatThreshold.connect([this](bool up) { line("threshold %d", up ? 1 : 0); });
   connections_ += level.onCornDone.connect([this](bool win) {
-    line("done %d cob %d", win ? 1 : 0, level_ ? level_->CornIndex() : -1);
+    LevelController* l = level_.get();
+    CornController* cob = l ? l->Corn() : nullptr;
+    const int left = cob ? cob->TotalCorns() - cob->Score() : 0;
+    line("done %d cob %d left %d", win ? 1 : 0, l ? l->CornIndex() : -1, left);
   });
   connections_ += level.onLevelComplete.connect([this](int index, bool win) {
     line("complete %d %d", index, win ? 1 : 0);
@@ -85,6 +90,10 @@ void EventLog::endFrame() {
   }
   if (!counter_ && scene_) counter_ = scene_->findObjectOfType<Corn::UI::ScoreCounter>();
   if (Corn::UI::ScoreCounter* counter = counter_.get()) {
+    if (counter->Score() != total_) {
+      total_ = counter->Score();
+      line("total %d", total_);
+    }
     if (counter->Multiplier() != multiplier_) {
       multiplier_ = counter->Multiplier();
       line("multiplier %d", multiplier_);

@@ -11,10 +11,12 @@
 //   200 heat 0.4167
 //
 // Floats are written with 4 decimals, heat only when its written value
-// changes. Besides the raised events it notes, at the end of each frame, what
+// changes; "done" carries the seeds the cob had left. The first line, when
+// the level controller is found, is "levels N" (the length of the level
+// list). Besides the raised events it notes, at the end of each frame, what
 // has no event of its own: "hit" when the character is hit first on a cob,
-// "multiplier N" when the score counter's multiplier changes, and
-// "record level N" when the saved record's level changes.
+// "total N" and "multiplier N" when the score counter's total or multiplier
+// changes, and "record level N" when the saved record's level changes.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +72,7 @@ class EventLog {
   int lastHeat_ = -1;  // heat in ten-thousandths, as last written
   bool wasHit_ = false;
   int multiplier_ = 1;
+  int total_ = 0;
   int recordLevel_ = -1;
 };
 

@@ -147,6 +147,14 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
     } else if (flag == "--event-log") {
       if (!value(v)) return false;
       o.eventLogPath = v;
+    } else if (flag == "--start-level") {
+      if (!value(v)) return false;
+      int level = -1;
+      if (!parseNumber(v, level) || level < 0) {
+        error = "--start-level takes a level number from 0, not \"" + std::string(v) + "\"";
+        return false;
+      }
+      o.startLevel = level;
     } else if (flag == "--levels") {
       if (!value(v)) return false;
       if (!parseNumber(v, o.levels) || o.levels < 1) {
@@ -177,6 +185,10 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
     error = "--screenshot needs drawing: drop --no-render";
     return false;
   }
+  if (o.startLevel && (!o.headless || !o.dataDir.empty())) {
+    error = "--start-level plays from a record kept in memory: it needs --headless, without --data-dir";
+    return false;
+  }
   if (!o.replayPath.empty() && (o.autoplay || !o.recordPath.empty())) {
     error = "--replay plays a recording: it takes neither --autoplay nor --record";
     return false;
@@ -203,6 +215,7 @@ std::string usage() {
          "  --replay FILE       play a recording back\n"
          "  --event-log FILE    write every game event, one line each (- for stdout)\n"
          "  --levels N          stop after N finished levels\n"
+         "  --start-level N     start from a record at level N (kept in memory)\n"
          "keys: F3 frame stats, F2 next screen preset, Escape quits\n";
 }
 

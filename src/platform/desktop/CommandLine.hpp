@@ -51,6 +51,7 @@ struct DesktopOptions {
   std::string replayPath;
   std::string eventLogPath;
   int levels = 0;
+  std::optional<int> startLevel;  // a record at this level, in memory only
 };
 
 // Fills `options` from argv; false with `error` set (one line naming the flag
