@@ -1,5 +1,5 @@
-// The run tools on a gameplay scene built in code: the bot plays it through
-// pointer input only, a recorded run replays to the same event log, and a
+// The run tools on the gameplay scene built in code, with the game's
+// interface: the bot plays it through pointer input only, a recorded run replays to the same event log, and a
 // recording reads back exactly or is refused with one line.
 #include <gtest/gtest.h>
 
@@ -13,59 +13,12 @@
 #include "game/tools/RunTools.hpp"
 #include "platform/FrameTimes.hpp"
 #include "platform/Random.hpp"
-#include "platform/device/Screen.hpp"
 #include "support/GameplayScene.hpp"
 
 namespace {
 
 using namespace GameplayTest;
 using Platform::PointerFeed;
-
-// Stands in for the start button and the tap area: a press brings a waiting
-// cob into view or plays the one in place, a release lifts the teeth, and a
-// press after the level ended goes on (a win) or replays (a loss).
-class TapStandIn : public Platform::Component {
- public:
-  Platform::Ref<LevelController> level;
-  bool levelOver = false;
-  bool lastWin = false;
-
- protected:
-  void awake() override {
-    subscriptions_ += level->onLevelComplete.connect([this](int, bool win) {
-      levelOver = true;
-      lastWin = win;
-    });
-    subscriptions_ += level->onCornAppear.connect([this] { appearing_ = true; });
-    // A finger still down when the cob is in place plays it at once.
-    subscriptions_ += level->onCornAppeared.connect([this] {
-      appearing_ = false;
-      if (scene().service<Platform::Input>().primaryHeld()) level->Corn()->Play();
-    });
-  }
-  void update() override {
-    auto& input = scene().service<Platform::Input>();
-    LevelController* l = level.get();
-    if (input.primaryPressed()) {
-      if (levelOver) {
-        levelOver = false;
-        if (lastWin) l->LoadNextCorn(); else l->ReloadLevel();
-      } else if (CornController* cob = l->Corn()) {
-        if (cob->IsReady()) {
-          cob->Play();
-        } else if (!appearing_) {
-          cob->Appear();
-        }
-      }
-    } else if (input.primaryReleased()) {
-      if (CornController* cob = l->Corn()) cob->Stop();
-    }
-  }
-
- private:
-  Platform::Connections subscriptions_;
-  bool appearing_ = false;
-};
 
 struct PlayedRun {
   std::string log;
@@ -78,16 +31,12 @@ struct PlayedRun {
 // replaying `replay`.
 PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = nullptr) {
   Platform::Random::seed(3);
-  Platform::Screen::setSize(540, 960);
   GameplayScene game;
   game.addLevel({game.cob({.rings = "ssss"})});
   game.addLevel({game.cob({.rings = "ss...o....ss...o...ss", .angularSpeed = 0})});
   game.addLevel({game.cob({.rings = "sss"}), game.cob({.rings = "ss"})});
   game.start();
-  GameObject* taps = game.scene.createObject("taps");
-  taps->setActive(false);
-  taps->addComponent<TapStandIn>()->level = game.level;
-  taps->setActive(true);
+  game.buildInterface();
 
   PlayedRun run;
   Game::RunTools tools;

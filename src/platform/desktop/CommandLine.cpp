@@ -162,6 +162,18 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
                 "\"";
         return false;
       }
+    } else if (flag == "--analytics-url") {
+      if (!value(v)) return false;
+      o.analyticsUrl = v;
+    } else if (flag == "--app-link") {
+      if (!value(v)) return false;
+      o.appLink = v;
+    } else if (flag == "--deferred-app-link") {
+      if (!value(v)) return false;
+      o.deferredAppLink = v;
+    } else if (flag == "--screen") {
+      if (!value(v)) return false;
+      o.screen = v;
     } else {
       error = "unknown option \"" + std::string(flag) + "\"";
       return false;
@@ -171,7 +183,8 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
       return false;
     }
     if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir" ||
-         flag == "--record" || flag == "--replay" || flag == "--event-log") &&
+         flag == "--record" || flag == "--replay" || flag == "--event-log" ||
+         flag == "--analytics-url" || flag == "--screen") &&
         v.empty()) {
       error = std::string(flag) + " needs a non-empty value";
       return false;
@@ -216,6 +229,11 @@ std::string usage() {
          "  --event-log FILE    write every game event, one line each (- for stdout)\n"
          "  --levels N          stop after N finished levels\n"
          "  --start-level N     start from a record at level N (kept in memory)\n"
+         "  --stats             show the frame-stats overlay (F3 toggles it)\n"
+         "  --analytics-url URL post analytics events there (http or https)\n"
+         "  --app-link URL      launch as if opened through this app link\n"
+         "  --deferred-app-link URL  the deferred app link handed to the game\n"
+         "  --screen NAME       a developer screen: vibration-console, workshop\n"
          "keys: F3 frame stats, F2 next screen preset, Escape quits\n";
 }
 
