@@ -102,7 +102,10 @@ TEST(Autoplay, TheEventLogOfALevelFollowsTheLevelControllersOrder) {
   while (std::getline(in, line)) {
     const std::string event = line.substr(line.find(' ') + 1);
     const std::string kind = event.substr(0, event.find(' '));
-    if (kind == "heat" || kind == "multiplier" || kind == "levels" || kind == "total") continue;
+    if (kind == "heat" || kind == "multiplier" || kind == "levels" || kind == "total" ||
+        kind == "window") {
+      continue;
+    }
     if (kind == "score" && !order.empty() && order.back().rfind("score", 0) == 0) {
       order.back() = event;
       continue;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <string>
+#include <variant>
 
 #include "character/CharacterController.hpp"
 #include "level/CornController.hpp"
@@ -9,6 +11,7 @@
 #include "platform/Scene.hpp"
 #include "progress/PlayerStatistics.hpp"
 #include "ui/ScoreCounter.hpp"
+#include "windows/IWindow.hpp"
 
 namespace Game {
 
@@ -18,7 +21,42 @@ using Corn::LevelSystem::LevelController;
 
 EventLog::EventLog(std::function<void(const char*, size_t)> sink) : sink_(std::move(sink)) {}
 
-EventLog::~EventLog() = default;
+EventLog::~EventLog() {
+  if (analytics_ && &Platform::AnalyticsSdk::current() == analytics_.get()) {
+    Platform::AnalyticsSdk::setCurrent(&analytics_->next());
+  }
+}
+
+void EventLog::AnalyticsTee::reportEvent(std::string_view name,
+                                         const Platform::EventParams& params) {
+  char buf[200];
+  int n = std::snprintf(buf, sizeof buf, "analytics %.*s", static_cast<int>(name.size()),
+                        name.data());
+  for (const auto& [key, value] : params) {
+    if (n >= static_cast<int>(sizeof buf) - 1) break;
+    const size_t room = sizeof buf - static_cast<size_t>(n);
+    if (key == "time") {
+      n += std::snprintf(buf + n, room, " %s=~", key.c_str());
+    } else if (const auto* i = std::get_if<int32_t>(&value)) {
+      n += std::snprintf(buf + n, room, " %s=%d", key.c_str(), *i);
+    } else if (const auto* b = std::get_if<bool>(&value)) {
+      n += std::snprintf(buf + n, room, " %s=%s", key.c_str(), *b ? "true" : "false");
+    } else {
+      n += std::snprintf(buf + n, room, " %s=%s", key.c_str(), std::get<std::string>(value).c_str());
+    }
+  }
+  log_.note(buf);
+  next_.reportEvent(name, params);
+}
+
+void EventLog::attachWindows(Platform::Scene& scene) {
+  for (auto* window : scene.findObjectsOfType<QUOSK::WindowsManager::IWindow>()) {
+    const std::string& name = window->name();
+    connections_ += window->onShow.connect([this, name](bool shown) {
+      line("window %s %s", name.c_str(), shown ? "shown" : "hidden");
+    });
+  }
+}
 
 void EventLog::line(const char* format, ...) {
   char buf[256];
@@ -49,6 +87,9 @@ void EventLog::attach(Platform::Scene& scene) {
     line("eating %d", eating ? 1 : 0);
   });
   recordLevel_ = QUOSK::PlayerStats::PlayerStatistics::Level();
+  analytics_ = std::make_unique<AnalyticsTee>(*this, Platform::AnalyticsSdk::current());
+  Platform::AnalyticsSdk::setCurrent(analytics_.get());
+  attachWindows(scene);
   if (auto* level = scene.findObjectOfType<LevelController>()) attachLevel(*level);
 }
 

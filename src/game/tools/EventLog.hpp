@@ -17,15 +17,21 @@
 // has no event of its own: "hit" when the character is hit first on a cob,
 // "total N" and "multiplier N" when the score counter's total or multiplier
 // changes, and "record level N" when the saved record's level changes.
+// Windows are logged as "window <name> shown|hidden", analytics events as
+// "analytics <name> key=value ..." in their key order; a "time" value is
+// wall-clock seconds, which differ from run to run, so it is written as "~".
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
+#include "platform/analytics/AnalyticsSdk.hpp"
 
 namespace Platform {
 class Scene;
@@ -61,6 +67,23 @@ class EventLog {
 
  private:
   void attachLevel(Corn::LevelSystem::LevelController& level);
+  void attachWindows(Platform::Scene& scene);
+
+  // Sits in front of the installed analytics SDK while the log is attached,
+  // writing each event before passing it on.
+  class AnalyticsTee : public Platform::AnalyticsSdk {
+   public:
+    AnalyticsTee(EventLog& log, Platform::AnalyticsSdk& next) : log_(log), next_(next) {}
+    void reportEvent(std::string_view name, const Platform::EventParams& params) override;
+    void sendEventsBuffer() override { next_.sendEventsBuffer(); }
+    void pump() override { next_.pump(); }
+    Platform::AnalyticsSdk& next() { return next_; }
+
+   private:
+    EventLog& log_;
+    Platform::AnalyticsSdk& next_;
+  };
+  std::unique_ptr<AnalyticsTee> analytics_;
   void line(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   std::function<void(const char*, size_t)> sink_;
