@@ -55,6 +55,9 @@ class ScoreCounter : public SceneSingleton<ScoreCounter> {
   int CurScore() const { return curScore_; }
 
   void UpMultiplier();
+  // The level's running total and the current multiplier, as shown.
+  int Score() const { return curScore_; }
+  int Multiplier() const { return _multiplier; }
   // Called by an obstacle's hit and by ResetScore.
   void RestartMultiplier();
   // The character's eating signal: a release (false) forgets the seeds

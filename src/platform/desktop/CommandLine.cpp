@@ -139,6 +139,40 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       o.dataDir = v;
+    } else if (flag == "--no-render") {
+      o.noRender = true;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--autoplay-skill") {
+      if (!value(v)) return false;
+      if (!parseSeconds(v, o.autoplaySkill) || o.autoplaySkill < 0.0f || o.autoplaySkill > 1.0f) {
+        error = "--autoplay-skill takes a number from 0 to 1, not \"" + std::string(v) + "\"";
+        return false;
+      }
+    } else if (flag == "--record") {
+      if (!value(v)) return false;
+      o.recordPath = v;
+    } else if (flag == "--replay") {
+      if (!value(v)) return false;
+      o.replayPath = v;
+    } else if (flag == "--event-log") {
+      if (!value(v)) return false;
+      o.eventLogPath = v;
+    } else if (flag == "--start-level") {
+      if (!value(v)) return false;
+      int level = -1;
+      if (!parseNumber(v, level) || level < 0) {
+        error = "--start-level takes a level number from 0, not \"" + std::string(v) + "\"";
+        return false;
+      }
+      o.startLevel = level;
+    } else if (flag == "--levels") {
+      if (!value(v)) return false;
+      if (!parseNumber(v, o.levels) || o.levels < 1) {
+        error = "--levels takes a whole number of levels, at least 1, not \"" + std::string(v) +
+                "\"";
+        return false;
+      }
     } else if (flag == "--analytics-url") {
       if (!value(v)) return false;
       o.analyticsUrl = v;
@@ -160,11 +194,28 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
       return false;
     }
     if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir" ||
+         flag == "--record" || flag == "--replay" || flag == "--event-log" ||
          flag == "--analytics-url" || flag == "--screen") &&
         v.empty()) {
       error = std::string(flag) + " needs a non-empty value";
       return false;
     }
+  }
+  if (o.noRender && !o.headless) {
+    error = "--no-render needs --headless";
+    return false;
+  }
+  if (o.noRender && !o.screenshot.empty()) {
+    error = "--screenshot needs drawing: drop --no-render";
+    return false;
+  }
+  if (o.startLevel && (!o.headless || !o.dataDir.empty())) {
+    error = "--start-level plays from a record kept in memory: it needs --headless, without --data-dir";
+    return false;
+  }
+  if (!o.replayPath.empty() && (o.autoplay || !o.recordPath.empty())) {
+    error = "--replay plays a recording: it takes neither --autoplay nor --record";
+    return false;
   }
   return true;
 }
@@ -181,6 +232,16 @@ std::string usage() {
          "  --check-content [DIR]  check the content folder, print each fault, exit\n"
          "  --demo              show the runtime demo instead of the game\n"
          "  --data-dir DIR      folder of the saved preferences\n"
+         "  --stats             show the frame-stats overlay (F3 toggles it); headless:\n"
+         "                      print frames per second and frame times at exit\n"
+         "  --no-render         with --headless: draw nothing, run frames as fast as possible\n"
+         "  --autoplay          a bot plays the game through pointer input\n"
+         "  --autoplay-skill S  the bot's skill, 0 to 1 (default 0.8)\n"
+         "  --record FILE       write the run's pointer input for --replay\n"
+         "  --replay FILE       play a recording back\n"
+         "  --event-log FILE    write every game event, one line each (- for stdout)\n"
+         "  --levels N          stop after N finished levels\n"
+         "  --start-level N     start from a record at level N (kept in memory)\n"
          "  --stats             show the frame-stats overlay (F3 toggles it)\n"
          "  --analytics-url URL post analytics events there (http or https)\n"
          "  --app-link URL      launch as if opened through this app link\n"

@@ -55,6 +55,15 @@ struct DesktopOptions {
   int width = 540;
   int height = 960;
   std::optional<uint32_t> seed;
+  // Tools that play and measure the game (see game/tools/RunTools.hpp).
+  bool noRender = false;
+  bool autoplay = false;
+  float autoplaySkill = 0.8f;
+  std::string recordPath;
+  std::string replayPath;
+  std::string eventLogPath;
+  int levels = 0;
+  std::optional<int> startLevel;  // a record at this level, in memory only
   std::string screen;  // empty: the game
 };
 

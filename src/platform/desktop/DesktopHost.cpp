@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -103,6 +104,12 @@ bool DesktopHost::pollEvents() {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       updateScreenSize();
     }
+    if (!windowPointers_ &&
+        (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+         e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
+         e.type == SDL_FINGERMOTION)) {
+      continue;
+    }
     if (input_ && input_->handle(e)) quit = true;
   }
   // Text events only while a text field wants them, as a phone shows its
@@ -146,10 +153,17 @@ int DesktopHost::run(Scene& scene) {
   bool drawn = false;
   Clock::time_point last = Clock::now();
   float dt = options_.fixedDt > 0 ? options_.fixedDt : 1.0f / 60.0f;
+  const bool timed = options_.headless && options_.stats;
   while (options_.frames == 0 || frames < options_.frames) {
+    Clock::time_point begin = Clock::now();
+    if (hooks_.before) hooks_.before();
     if (!frame(dt)) break;
+    if (hooks_.after) hooks_.after();
+    if (timed) frameTimes_.record(std::chrono::duration<double>(Clock::now() - begin).count());
     drawn = true;
     ++frames;
+    // Tools that are done make this the last frame, as if --frames said so.
+    if (hooks_.stop && hooks_.stop()) options_.frames = frames;
     bool last_frame = options_.frames > 0 && frames == options_.frames;
     if (!last_frame) window_.swap();
     if (options_.fixedDt <= 0) {
@@ -158,6 +172,7 @@ int DesktopHost::run(Scene& scene) {
       last = now;
     }
   }
+  if (timed) std::printf("stats: %s\n", frameTimes_.summary().c_str());
   int code = 0;
   if (!options_.screenshot.empty()) {
     // Closed by the user: the last frame was already shown, so draw the

@@ -15,8 +15,10 @@
 // The host owns no game code: main() builds the scene and hands it over.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "platform/FrameTimes.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/AudioDevice.hpp"
 #include "platform/desktop/CommandLine.hpp"
@@ -54,6 +56,21 @@ class DesktopHost {
   // The frame last drawn.
   Bitmap capture() const;
 
+  // Around every frame of run(): `before` runs before the frame's events are
+  // read, `after` once it has been ticked, and `stop` ends the run when it
+  // holds after a frame (tools: a replay that has played out). Any may be empty.
+  struct FrameHooks {
+    std::function<void()> before;
+    std::function<void()> after;
+    std::function<bool()> stop;
+  };
+  void setFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+  // Off while a bot or a replay plays: the window's mouse and touches are
+  // then not fed to the game.
+  void setWindowPointerInput(bool on) { windowPointers_ = on; }
+  // Frame times of a headless run with --stats, printed when run() ends.
+  const FrameTimes& frameTimes() const { return frameTimes_; }
+
   const DesktopOptions& options() const { return options_; }
   DesktopWindow& window() { return window_; }
   DesktopRenderer& renderer() { return *renderer_; }
@@ -77,6 +94,9 @@ class DesktopHost {
   std::unique_ptr<PhysicsStepTimer> physicsTimer_;
   std::unique_ptr<RumbleVibrationBridge> rumble_;
   int lastDrawCalls_ = 0;
+  FrameHooks hooks_;
+  bool windowPointers_ = true;
+  FrameTimes frameTimes_{1 << 16};
   size_t preset_ = 0;
 };
 
