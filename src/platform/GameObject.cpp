@@ -21,11 +21,10 @@ void GameObject::setActive(bool active) {
   if (inScene_) Lifecycle::propagate(*this, parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-Component* GameObject::attach(std::unique_ptr<Component> c,
-                              Component* (*cloner)(const Component&)) {
+Component* GameObject::attach(std::unique_ptr<Component> c, const ComponentType& type) {
   Component* raw = c.get();
   raw->owner_ = this;
-  raw->cloner_ = cloner;
+  raw->type_ = &type;
   components_.push_back(std::move(c));
   if (activeInHierarchy_) Lifecycle::refresh(*raw);
   return raw;

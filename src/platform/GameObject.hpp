@@ -17,6 +17,7 @@ namespace Platform {
 
 class Component;
 class Scene;
+struct ComponentType;
 
 class GameObject : public Object {
  public:
@@ -71,7 +72,7 @@ class GameObject : public Object {
 
   GameObject(Scene& scene, std::string name, bool inScene);
 
-  Component* attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
+  Component* attach(std::unique_ptr<Component> c, const ComponentType& type);
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const;
 
@@ -96,9 +97,7 @@ template <class T, class... A>
 T* GameObject::addComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto c = std::make_unique<T>(std::forward<A>(args)...);
-  return static_cast<T*>(attach(std::move(c), [](const Component& original) -> Component* {
-    return new T(static_cast<const T&>(original));
-  }));
+  return static_cast<T*>(attach(std::move(c), detail::componentType<T>));
 }
 
 template <class T>
