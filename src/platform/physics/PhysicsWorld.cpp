@@ -30,6 +30,11 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 // A batch of this many new children rebuilds a compound's tree.
 constexpr int kRebuildAfter = 16;
+// Below this many leaves the engine's rebuild pairs leaves bottom-up, which
+// takes time cubic in the count: 128, its default, made a 600-seed cob's
+// rebuild a dropped frame. Splitting top-down to the last few leaves builds a
+// tree as good for the teeth's few box queries, in n log n.
+constexpr int kBottomUpLeaves = 4;
 
 // Route the engine's allocations through operator new, so the allocation
 // counter of the benchmarks sees them like every other allocation. Installed
@@ -506,7 +511,7 @@ void PhysicsWorld::Impl::flushPending() {
   if (joined) {
     for (Group& g : groups) {
       if (!g.used || g.added == 0) continue;
-      if (g.added >= kRebuildAfter) g.compound->getDynamicAabbTree()->optimizeTopDown();
+      if (g.added >= kRebuildAfter) g.compound->getDynamicAabbTree()->optimizeTopDown(kBottomUpLeaves);
       g.added = 0;
     }
   }
@@ -562,6 +567,12 @@ void PhysicsWorld::Impl::attach(int slot) {
   e.child = static_cast<int>(group.members.size());
   group.members.push_back(slot);
   ++group.added;
+  // Seeds joining one by one, ring after ring, deepen the tree with each one,
+  // and each insertion walks it: rebuilding whenever the batch doubles keeps
+  // the walks short, for about twice the work of the one rebuild at its end.
+  if (group.added >= kRebuildAfter && (group.added & (group.added - 1)) == 0) {
+    group.compound->getDynamicAabbTree()->optimizeTopDown(kBottomUpLeaves);
+  }
   // A body's trigger group is placed with its body by the sync that follows.
   if (group.kind == GroupKind::BodyTrigger) {
     setFilter(group, kTriggerBit, kAll);

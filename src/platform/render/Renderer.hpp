@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/Component.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/MaterialPropertyBlock.hpp"
 
@@ -51,9 +52,12 @@ class Renderer : public Component {
   void onDisable() override;
 
  private:
+  friend class RenderRegistry;
+
   std::shared_ptr<Material> material_;
   bool instanced_ = false;
   FloatProperties overrides_;
+  RuntimeState<int> registryIndex_{-1};  // place in the scene's renderer list while listed
 };
 
 }  // namespace Platform
