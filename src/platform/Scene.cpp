@@ -70,6 +70,15 @@ void markInScene(GameObject& o, bool inScene, void (*set)(GameObject&, bool)) {
 }
 }  // namespace
 
+namespace {
+// Objects, transforms and components of a tree: the mappings its copy makes.
+size_t identitiesIn(const GameObject& o) {
+  size_t n = 2 + o.components().size();
+  for (const auto& child : o.children()) n += identitiesIn(*child);
+  return n;
+}
+}  // namespace
+
 std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObject* parent) {
   CloneContext& ctx = *CloneContext::active();
   std::unique_ptr<GameObject> copy(new GameObject(*this, original.name, false));
@@ -103,6 +112,7 @@ std::unique_ptr<GameObject> Scene::copyInto(const GameObject& original, GameObje
   std::unique_ptr<GameObject> copy;
   {
     CloneContext ctx;  // Refs copied along are remapped once the whole tree exists
+    ctx.reserve(identitiesIn(original));
     copy = copyTree(original, parent);
     ctx.remap();
   }
