@@ -370,7 +370,9 @@ int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
   group.kind = kind;
   group.trigger = trigger;
   group.body = body;
-  group.compound = std::make_unique<btCompoundShape>(true, 1);
+  // A body's trigger group is searched with its own tree (ChildTree.hpp); the
+  // engine's would be built seed by seed for nothing.
+  group.compound = std::make_unique<btCompoundShape>(kind != GroupKind::BodyTrigger, 1);
   if (kind != GroupKind::BodySolid) {
     group.object = std::make_unique<btCollisionObject>();
     group.object->setCollisionShape(group.compound.get());
@@ -511,13 +513,29 @@ void PhysicsWorld::Impl::flushPending() {
   if (joined) {
     for (Group& g : groups) {
       if (!g.used || g.added == 0) continue;
-      if (g.added >= kRebuildAfter) g.compound->getDynamicAabbTree()->optimizeTopDown(kBottomUpLeaves);
+      if (g.triggersStale) rebuildTriggers(g);
+      btDbvt* tree = g.compound->getDynamicAabbTree();
+      if (tree && g.added >= kRebuildAfter) tree->optimizeTopDown(kBottomUpLeaves);
       g.added = 0;
     }
   }
   for (int slot : liveBodies) {
     if (bodies[static_cast<size_t>(slot)].dirty) updateBody(slot);
   }
+}
+
+void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
+  leafScratch.clear();
+  leafScratch.reserve(g.members.size());
+  for (size_t i = 0; i < g.members.size(); ++i) {
+    ChildTree::Leaf leaf;
+    colliders[static_cast<size_t>(g.members[i])].shape->getAabb(
+        g.compound->getChildTransform(static_cast<int>(i)), leaf.lo, leaf.hi);
+    leaf.slot = g.members[i];
+    leafScratch.push_back(leaf);
+  }
+  g.triggers.build(leafScratch);
+  g.triggersStale = false;
 }
 
 Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
@@ -567,11 +585,13 @@ void PhysicsWorld::Impl::attach(int slot) {
   e.child = static_cast<int>(group.members.size());
   group.members.push_back(slot);
   ++group.added;
-  // Seeds joining one by one, ring after ring, deepen the tree with each one,
-  // and each insertion walks it: rebuilding whenever the batch doubles keeps
-  // the walks short, for about twice the work of the one rebuild at its end.
-  if (group.added >= kRebuildAfter && (group.added & (group.added - 1)) == 0) {
-    group.compound->getDynamicAabbTree()->optimizeTopDown(kBottomUpLeaves);
+  if (group.kind == GroupKind::BodyTrigger) group.triggersStale = true;
+  // Children joining one by one deepen the engine's tree with each one, and
+  // each insertion walks it: rebuilding whenever the batch doubles keeps the
+  // walks short, for about twice the work of the one rebuild at its end.
+  btDbvt* tree = group.compound->getDynamicAabbTree();
+  if (tree && group.added >= kRebuildAfter && (group.added & (group.added - 1)) == 0) {
+    tree->optimizeTopDown(kBottomUpLeaves);
   }
   // A body's trigger group is placed with its body by the sync that follows.
   if (group.kind == GroupKind::BodyTrigger) {

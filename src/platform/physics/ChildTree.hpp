@@ -1,0 +1,78 @@
+// The bounding-box tree over the children of one body's trigger group, in the
+// body's own frame, that the contact search queries with each tooth. Used by
+// the physics sources only.
+//
+// Seeds join a cob all at once when it loads and leave one at a time as they
+// are eaten. The tree is built in one pass over the current children when
+// any joined (median splits, n log n, one array), and a child that leaves
+// stays in it until the next build: the query hands back collider slots and
+// the caller skips those no longer in the group. That makes a load one
+// sequential build instead of thousands of insertions into a linked tree, and
+// an eaten seed costs nothing here.
+#pragma once
+
+#include <LinearMath/btVector3.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform::PhysicsDetail {
+
+class ChildTree {
+ public:
+  struct Leaf {
+    btVector3 lo, hi;
+    int slot;  // collider slot
+  };
+
+  // Replaces the tree with one over `leaves` (reordered in place).
+  void build(std::vector<Leaf>& leaves);
+  void clear() {
+    nodes_.clear();
+    leaves_.clear();
+  }
+  bool empty() const { return leaves_.empty(); }
+
+  // Calls f(slot) for every leaf whose box overlaps [lo, hi].
+  template <class F>
+  void query(const btVector3& lo, const btVector3& hi, F&& f) const {
+    if (nodes_.empty()) return;
+    int stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& n = nodes_[static_cast<size_t>(stack[--top])];
+      if (!overlap(n.lo, n.hi, lo, hi)) continue;
+      if (n.count > 0) {
+        for (int i = n.first; i < n.first + n.count; ++i) {
+          const Leaf& l = leaves_[static_cast<size_t>(i)];
+          if (overlap(l.lo, l.hi, lo, hi)) f(l.slot);
+        }
+      } else {
+        stack[top++] = n.first;  // right child
+        stack[top++] = static_cast<int>(&n - nodes_.data()) + 1;  // left child
+      }
+    }
+  }
+
+ private:
+  // An inner node (count 0) has its left child next to it and its right at
+  // `first`; a leaf node covers leaves [first, first + count).
+  struct Node {
+    btVector3 lo, hi;
+    int first = 0;
+    int count = 0;
+  };
+
+  static bool overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
+                      const btVector3& bhi) {
+    return alo.x() <= bhi.x() && ahi.x() >= blo.x() && alo.y() <= bhi.y() &&
+           ahi.y() >= blo.y() && alo.z() <= bhi.z() && ahi.z() >= blo.z();
+  }
+  int buildRange(int begin, int end);
+
+  std::vector<Node> nodes_;
+  std::vector<Leaf> leaves_;
+};
+
+}  // namespace Platform::PhysicsDetail
