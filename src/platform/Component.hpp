@@ -53,9 +53,10 @@
 // destroys its children and components. Refs read absent once it is freed.
 //
 // Which call points a class uses is decided once per class, when the class is
-// first added (GameObject::addComponent): the frame tick, the physics tick and
-// the first-frame hook are only called on components whose class overrides
-// them, so a component without per-frame work costs nothing per frame. The
+// first added (GameObject::addComponent): the frame tick, the physics tick, the
+// first-frame hook and the trigger contacts are only called on components
+// whose class overrides them, so a component without per-frame work costs
+// nothing per frame. The
 // order above holds among the components that are called. A hook the
 // detection cannot name (a private override, any hook of a final class) is
 // treated as overridden, which is always correct.
@@ -87,7 +88,15 @@ struct PointerEventData;
 // What the scene needs to know of a component class: how to copy one, and
 // which per-frame call points it overrides (CallPointMask bits).
 struct ComponentType {
-  enum CallPointMask : uint8_t { kUpdate = 1, kFixedUpdate = 2, kStart = 4, kAll = 7 };
+  enum CallPointMask : uint8_t {
+    kUpdate = 1,
+    kFixedUpdate = 2,
+    kStart = 4,
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerExit = 32,
+    kAll = 63
+  };
   Component* (*clone)(const Component&);
   uint8_t callPoints;
 };
@@ -163,6 +172,9 @@ class Component : public Object {
 // How runtime services outside the scene core (physics, input, content
 // assembly) reach the call points. Game code never calls these.
 struct CallPoints {
+  // Whether the component's class overrides this call point (a ComponentType
+  // bit), so a dispatcher can pass over the ones that would do nothing.
+  static bool uses(const Component& c, uint8_t callPoint) { return c.uses(callPoint); }
   static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
   static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
   static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
@@ -203,6 +215,28 @@ struct CallPointProbe : T {
       }
     } else {
       m |= ComponentType::kStart;
+    }
+    using Contact = void (Component::*)(Collider&);
+    if constexpr (requires { &CallPointProbe::onTriggerEnter; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::onTriggerEnter), Contact>) {
+        m |= ComponentType::kTriggerEnter;
+      }
+    } else {
+      m |= ComponentType::kTriggerEnter;
+    }
+    if constexpr (requires { &CallPointProbe::onTriggerStay; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::onTriggerStay), Contact>) {
+        m |= ComponentType::kTriggerStay;
+      }
+    } else {
+      m |= ComponentType::kTriggerStay;
+    }
+    if constexpr (requires { &CallPointProbe::onTriggerExit; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::onTriggerExit), Contact>) {
+        m |= ComponentType::kTriggerExit;
+      }
+    } else {
+      m |= ComponentType::kTriggerExit;
     }
     return m;
   }

@@ -38,6 +38,11 @@ class HiddenTicks : public Component {
  private:
   void update() override {}
 };
+struct Touches : Component {
+ protected:
+  void onTriggerEnter(Collider&) override {}
+  void onTriggerExit(Collider&) override {}
+};
 
 template <class T>
 constexpr uint8_t maskOf = detail::componentType<T>.callPoints;
@@ -53,6 +58,7 @@ static_assert(maskOf<Starts> == CT::kStart);
 static_assert(maskOf<InheritsTicks> == CT::kUpdate);
 static_assert(maskOf<SealedTicks> == CT::kAll);
 static_assert(maskOf<HiddenTicks> == CT::kUpdate);
+static_assert(maskOf<Touches> == (CT::kTriggerEnter | CT::kTriggerExit));
 
 Ticks* ticker(Scene& scene, Log& log, const std::string& label) {
   auto* t = scene.createObject(label)->addComponent<Ticks>();

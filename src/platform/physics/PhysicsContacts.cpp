@@ -226,11 +226,14 @@ void PhysicsWorld::Impl::forget(const Collider& c) {
 namespace {
 void deliverTo(ContactKind kind, Collider& self, Collider& other) {
   const auto& components = self.gameObject().components();
+  const uint8_t hook = kind == ContactKind::Enter  ? ComponentType::kTriggerEnter
+                       : kind == ContactKind::Stay ? ComponentType::kTriggerStay
+                                                   : ComponentType::kTriggerExit;
   // Components added by a handler wait for the next contact.
   const size_t n = components.size();
   for (size_t i = 0; i < n && i < components.size(); ++i) {
     Component& c = *components[i];
-    if (!c.isActiveAndEnabled() || c.destroyPending()) continue;
+    if (!CallPoints::uses(c, hook) || !c.isActiveAndEnabled() || c.destroyPending()) continue;
     switch (kind) {
       case ContactKind::Enter:
         CallPoints::triggerEnter(c, other);
