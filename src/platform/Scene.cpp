@@ -68,9 +68,7 @@ void markInScene(GameObject& o, bool inScene, void (*set)(GameObject&, bool)) {
   set(o, inScene);
   for (const auto& c : o.children()) markInScene(*c, inScene, set);
 }
-}  // namespace
 
-namespace {
 // Objects, transforms and components of a tree: the mappings its copy makes.
 size_t identitiesIn(const GameObject& o) {
   size_t n = 2 + o.components().size();

@@ -8,7 +8,10 @@
 // stays in it until the next build: the query hands back collider slots and
 // the caller skips those no longer in the group. That makes a load one
 // sequential build instead of thousands of insertions into a linked tree, and
-// an eaten seed costs nothing here.
+// an eaten seed costs nothing here. The price is on the rare other path: one
+// part joining a body that already has many rebuilds that body's whole tree.
+// Ray casts through such a body test its parts one by one, since the engine
+// keeps no tree for it either; the game casts no rays at its cobs.
 #pragma once
 
 #include <LinearMath/btVector3.h>
