@@ -4,12 +4,12 @@
 //
 // Seeds join a cob all at once when it loads and leave one at a time as they
 // are eaten. The tree is built in one pass over the current children when
-// any joined (median splits, n log n, one array), and a child that leaves
-// stays in it until the next build: the query hands back collider slots and
-// the caller skips those no longer in the group. That makes a load one
-// sequential build instead of thousands of insertions into a linked tree, and
-// an eaten seed costs nothing here. The price is on the rare other path: one
-// part joining a body that already has many rebuilds that body's whole tree.
+// any joined (median splits, n log n, one array); a child that leaves has its
+// box emptied and the boxes above it shrunk, a walk up the tree, so the
+// teeth's queries stop short of the seeds already eaten. That makes a load
+// one sequential build instead of thousands of insertions into a linked tree.
+// The price is on the rare other path: one part joining a body that already
+// has many rebuilds that body's whole tree.
 // Ray casts through such a body test its parts one by one, since the engine
 // keeps no tree for it either; the game casts no rays at its cobs.
 #pragma once
@@ -26,10 +26,19 @@ class ChildTree {
   struct Leaf {
     btVector3 lo, hi;
     int slot;  // collider slot
+    int node = -1;
   };
 
-  // Replaces the tree with one over `leaves` (reordered in place).
+  // Replaces the tree with one over `leaves` (handing back the old ones'
+  // storage in their place); `placed(slot, leaf)` is told where each went.
+  template <class F>
+  void build(std::vector<Leaf>& leaves, F&& placed) {
+    build(leaves);
+    for (size_t i = 0; i < leaves_.size(); ++i) placed(leaves_[i].slot, static_cast<int>(i));
+  }
   void build(std::vector<Leaf>& leaves);
+  // The leaf at `leaf` (as placed by build) no longer overlaps anything.
+  void remove(int leaf);
   void clear() {
     nodes_.clear();
     leaves_.clear();
@@ -65,6 +74,7 @@ class ChildTree {
     btVector3 lo, hi;
     int first = 0;
     int count = 0;
+    int parent = -1;
   };
 
   static bool overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
@@ -72,7 +82,8 @@ class ChildTree {
     return alo.x() <= bhi.x() && ahi.x() >= blo.x() && alo.y() <= bhi.y() &&
            ahi.y() >= blo.y() && alo.z() <= bhi.z() && ahi.z() >= blo.z();
   }
-  int buildRange(int begin, int end);
+  int buildRange(int begin, int end, int parent);
+  void refit(int node);
 
   std::vector<Node> nodes_;
   std::vector<Leaf> leaves_;

@@ -534,7 +534,8 @@ void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
     leaf.slot = g.members[i];
     leafScratch.push_back(leaf);
   }
-  g.triggers.build(leafScratch);
+  g.triggers.build(leafScratch,
+                   [&](int slot, int leaf) { colliders[static_cast<size_t>(slot)].leaf = leaf; });
   g.triggersStale = false;
 }
 
@@ -611,6 +612,10 @@ void PhysicsWorld::Impl::detach(int slot) {
   Group& group = groups[static_cast<size_t>(g)];
   int child = e.child;
   int last = static_cast<int>(group.members.size()) - 1;
+  if (e.leaf >= 0) {
+    group.triggers.remove(e.leaf);
+    e.leaf = -1;
+  }
   // Bullet moves the last child into the freed index; follow it.
   group.compound->removeChildShapeByIndex(child);
   if (child != last) {

@@ -52,6 +52,7 @@ struct ColliderEntry {
   int group = -1;
   int child = -1;        // index in the group's compound
   bool pending = false;  // waits to (re)join a group
+  int leaf = -1;         // in its body's trigger tree, while it is there
 };
 
 struct Group {

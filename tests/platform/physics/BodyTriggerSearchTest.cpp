@@ -1,7 +1,7 @@
 // The contact search over a body with many trigger parts: its tree is built
-// when parts join and keeps parts that left until the next build, so these
-// cases change the parts between steps and check that the tooth touches
-// exactly the parts that are there.
+// when parts join and shrinks around parts that leave, so these cases change
+// the parts between steps and check that the tooth touches exactly the parts
+// that are there.
 #include <gtest/gtest.h>
 
 #include "PhysicsFixtures.hpp"
@@ -43,12 +43,16 @@ TEST(BodyTriggerSearch, FindsExactlyThePartsThereAfterPartsLeaveAndJoin) {
   EXPECT_EQ(c.over(7), (std::vector<std::string>{"enter tooth<s7"}));
   EXPECT_EQ(c.over(33), (std::vector<std::string>{"exit tooth<s7", "enter tooth<s33"}));
 
-  // Eaten seeds leave the body; the tree still lists them until a part joins.
+  // Eaten seeds leave the body and its tree at once.
   c.seeds[20]->getComponent<Collider>()->setEnabled(false);
   Platform::destroy(c.seeds[21]);
   c.w.step();
   EXPECT_EQ(c.over(20), (std::vector<std::string>{"exit tooth<s33"}));
   EXPECT_TRUE(c.over(21).empty());
+  // Their neighbours, which share tree nodes with them, are still found.
+  EXPECT_EQ(c.over(22), (std::vector<std::string>{"enter tooth<s22"}));
+  EXPECT_EQ(c.over(19), (std::vector<std::string>{"enter tooth<s19", "exit tooth<s22"}));
+  EXPECT_EQ(c.over(21), (std::vector<std::string>{"exit tooth<s19"}));
 
   // A new part may take a freed part's place in the world's tables: it is
   // found where it sits, in the place of the destroyed one.
