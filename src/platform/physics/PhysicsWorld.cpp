@@ -31,9 +31,9 @@ constexpr float kBoxMargin = 0.04f;
 // A batch of this many new children rebuilds a compound's tree.
 constexpr int kRebuildAfter = 16;
 // Below this many leaves the engine's rebuild pairs leaves bottom-up, which
-// takes time cubic in the count: 128, its default, made a 600-seed cob's
-// rebuild a dropped frame. Splitting top-down to the last few leaves builds a
-// tree as good for the teeth's few box queries, in n log n.
+// takes time cubic in the count: 128, its default, made joining 600 parts to
+// one body a dropped frame. Splitting top-down to the last few leaves builds a
+// tree as good for a few box queries a step, in n log n.
 constexpr int kBottomUpLeaves = 4;
 
 // Route the engine's allocations through operator new, so the allocation
