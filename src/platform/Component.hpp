@@ -52,14 +52,13 @@
 // running, so an event raise in progress can finish. Destroying an object
 // destroys its children and components. Refs read absent once it is freed.
 //
-// Which call points a class uses is decided once per class, when the class is
-// first added (GameObject::addComponent): the frame tick, the physics tick, the
-// first-frame hook and the trigger contacts are only called on components
-// whose class overrides them, so a component without per-frame work costs
-// nothing per frame. The
-// order above holds among the components that are called. A hook the
-// detection cannot name (a private override, any hook of a final class) is
-// treated as overridden, which is always correct.
+// Which call points a class uses is decided once per class, at compile time,
+// from the class GameObject::addComponent is given: the frame tick, the
+// physics tick, the first-frame hook and the trigger contacts are only called
+// on components whose class overrides them, so a component without per-frame
+// work costs nothing per frame. The order above holds among the components
+// that are called. A hook the detection cannot name (a private override, any
+// hook of a final class) is treated as overridden, which is always correct.
 //
 // Copying (Scene::instantiate) copies every component with its copy
 // constructor, so a component's fields are its authored values: Refs inside
@@ -86,7 +85,7 @@ class Transform;
 struct PointerEventData;
 
 // What the scene needs to know of a component class: how to copy one, and
-// which per-frame call points it overrides (CallPointMask bits).
+// which of the call points above it overrides (CallPointMask bits).
 struct ComponentType {
   enum CallPointMask : uint8_t {
     kUpdate = 1,
