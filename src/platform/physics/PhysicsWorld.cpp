@@ -31,6 +31,11 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 // A batch of this many new children rebuilds a compound's tree.
 constexpr int kRebuildAfter = 16;
+// Below this many leaves the engine's rebuild pairs leaves bottom-up, which
+// takes time cubic in the count: 128, its default, made joining 600 parts to
+// one body a dropped frame. Splitting top-down to the last few leaves builds a
+// tree as good for a few box queries a step, in n log n.
+constexpr int kBottomUpLeaves = 4;
 
 // Route the engine's allocations through operator new, so the allocation
 // counter of the benchmarks sees them like every other allocation. Installed
@@ -346,7 +351,9 @@ int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
   group.kind = kind;
   group.trigger = trigger;
   group.body = body;
-  group.compound = std::make_unique<btCompoundShape>(true, 1);
+  // A body's trigger group is searched with its own tree (ChildTree.hpp); the
+  // engine's would be built seed by seed for nothing.
+  group.compound = std::make_unique<btCompoundShape>(kind != GroupKind::BodyTrigger, 1);
   if (kind != GroupKind::BodySolid) {
     group.object = std::make_unique<btCollisionObject>();
     group.object->setCollisionShape(group.compound.get());
@@ -487,13 +494,30 @@ void PhysicsWorld::Impl::flushPending() {
   if (joined) {
     for (Group& g : groups) {
       if (!g.used || g.added == 0) continue;
-      if (g.added >= kRebuildAfter) g.compound->getDynamicAabbTree()->optimizeTopDown();
+      if (g.triggersStale) rebuildTriggers(g);
+      btDbvt* tree = g.compound->getDynamicAabbTree();
+      if (tree && g.added >= kRebuildAfter) tree->optimizeTopDown(kBottomUpLeaves);
       g.added = 0;
     }
   }
   for (int slot : liveBodies) {
     if (bodies[static_cast<size_t>(slot)].dirty) updateBody(slot);
   }
+}
+
+void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
+  leafScratch.clear();
+  leafScratch.reserve(g.members.size());
+  for (size_t i = 0; i < g.members.size(); ++i) {
+    ChildTree::Leaf leaf;
+    colliders[static_cast<size_t>(g.members[i])].shape->getAabb(
+        g.compound->getChildTransform(static_cast<int>(i)), leaf.lo, leaf.hi);
+    leaf.slot = g.members[i];
+    leafScratch.push_back(leaf);
+  }
+  g.triggers.build(leafScratch,
+                   [&](int slot, int leaf) { colliders[static_cast<size_t>(slot)].leaf = leaf; });
+  g.triggersStale = false;
 }
 
 Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
@@ -543,6 +567,14 @@ void PhysicsWorld::Impl::attach(int slot) {
   e.child = static_cast<int>(group.members.size());
   group.members.push_back(slot);
   ++group.added;
+  if (group.kind == GroupKind::BodyTrigger) group.triggersStale = true;
+  // Children joining one by one deepen the engine's tree with each one, and
+  // each insertion walks it: rebuilding whenever the batch doubles keeps the
+  // walks short, for about twice the work of the one rebuild at its end.
+  btDbvt* tree = group.compound->getDynamicAabbTree();
+  if (tree && group.added >= kRebuildAfter && (group.added & (group.added - 1)) == 0) {
+    tree->optimizeTopDown(kBottomUpLeaves);
+  }
   // A body's trigger group is placed with its body by the sync that follows.
   if (group.kind == GroupKind::BodyTrigger) {
     setFilter(group, kTriggerBit, kAll);
@@ -561,6 +593,10 @@ void PhysicsWorld::Impl::detach(int slot) {
   Group& group = groups[static_cast<size_t>(g)];
   int child = e.child;
   int last = static_cast<int>(group.members.size()) - 1;
+  if (e.leaf >= 0) {
+    group.triggers.remove(e.leaf);
+    e.leaf = -1;
+  }
   // Bullet moves the last child into the freed index; follow it.
   group.compound->removeChildShapeByIndex(child);
   if (child != last) {

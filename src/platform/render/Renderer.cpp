@@ -28,11 +28,11 @@ float Renderer::effectiveFloat(std::string_view name) const {
 }
 
 void Renderer::onEnable() {
-  scene().service<RenderRegistry>().renderers_.push_back(this);
+  scene().service<RenderRegistry>().add(*this);
 }
 
 void Renderer::onDisable() {
-  RenderRegistry::remove(scene().service<RenderRegistry>().renderers_, this);
+  scene().service<RenderRegistry>().remove(*this);
 }
 
 }  // namespace Platform

@@ -52,9 +52,12 @@ class Renderer : public Component {
   void onDisable() override;
 
  private:
+  friend class RenderRegistry;
+
   std::shared_ptr<Material> material_;
   RuntimeState<bool> instanced_{false};
   FloatProperties overrides_;
+  RuntimeState<int> registryIndex_{-1};  // place in the scene's renderer list while listed
 };
 
 }  // namespace Platform
