@@ -155,7 +155,10 @@ TEST(CrashTest, AKilledWriterLeavesARecordItReallyWrote) {
     ASSERT_GE(level, saved);
     ASSERT_LE(level, saved + 1);
     durable = level;
-    EXPECT_FALSE(std::filesystem::exists(tmp / PreferenceStore::kTempName));
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path())) {
+      EXPECT_FALSE(e.path().filename().string().starts_with(PreferenceStore::kTempPrefix))
+          << "the owner removes a stray temporary file";
+    }
   }
   EXPECT_GT(durable, 0) << "no kill came after a save";
 }

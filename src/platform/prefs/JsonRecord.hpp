@@ -61,6 +61,8 @@ struct JsonReadReport {
     NotObject,  // JSON, but an array, a string, a number...
   };
   Outcome outcome = Outcome::Read;
+  // NotJson: where the text stopped being JSON. Read: the values the parser
+  // refused (listed in `unreadable` too), when there were any.
   std::string error;
   std::vector<std::string> missing;     // absent: left at the default
   std::vector<std::string> unreadable;  // wrong type or out of range: left at the default

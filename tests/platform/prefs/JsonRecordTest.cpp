@@ -78,7 +78,12 @@ TEST(JsonRecord, ReadsWhatFitsAndReportsTheRest) {
        {}},
       {R"({"count":1)", {}, Outcome::NotJson, {}, {}},
       {"", {}, Outcome::NotJson, {}, {}},
-      {R"({"count":1e999})", {}, Outcome::NotJson, {}, {}},
+      // A value the parser refuses loses that member only.
+      {"{\"count\":1e999,\"small\":3,\"name\":\"\xff\",\"on\":true}",
+       {0, 3, true, 0, ""},
+       Outcome::Read,
+       {"scale"},
+       {"count", "name"}},
       {"[1,2,3]", {}, Outcome::NotObject, {}, {}},
       {"null", {}, Outcome::NotObject, {}, {}},
   };
@@ -99,6 +104,10 @@ TEST(JsonRecord, DescribesTheFaultInOnePhrase) {
   EXPECT_EQ(report.describe(), "not JSON (syntax error at byte 11)");
   Platform::fromJsonText<Sample>(R"({"count":"1","on":2})", &report);
   EXPECT_EQ(report.describe(), "members of the wrong type or out of range: count, on");
+  Platform::fromJsonText<Sample>(R"({"count":1e999,"on":2})", &report);
+  EXPECT_EQ(report.describe(),
+            "members of the wrong type or out of range: count, on (a number too large for a "
+            "double at byte 9)");
 }
 
 TEST(JsonRecord, TextThatIsNotUtf8IsWrittenWithoutThrowing) {
