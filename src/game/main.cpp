@@ -5,7 +5,7 @@
 // Preferences: a windowed run keeps them in the data folder (--data-dir, or
 // the user's data folder); a headless run keeps them in memory unless
 // --data-dir names a folder, so tests and CI never read or change a player's
-// saved record.
+// saved record. SIGTERM and SIGINT end the run as closing the window does.
 #include <cstdio>
 #include <string>
 
@@ -20,10 +20,13 @@
 
 int main(int argc, char** argv) {
   using namespace Platform;
+  // First: a SIGTERM or SIGINT from here on ends the run through the normal
+  // exit below, record saved.
+  Desktop::DesktopHost::installExitSignals();
   Desktop::DesktopOptions options;
   std::string error;
   if (!Desktop::parseCommandLine(argc, argv, options, error)) {
-    std::fprintf(stderr, "corn: %s\n%s", error.c_str(), Desktop::usage().c_str());
+    std::fprintf(stderr, "corn: %s (corn --help lists the options)\n", error.c_str());
     return 2;
   }
   if (options.help) {
@@ -32,7 +35,7 @@ int main(int argc, char** argv) {
   }
   if (options.seed) Random::seed(*options.seed);
   if (!options.headless || !options.dataDir.empty()) {
-    Preferences::open(resolveDataFolder(argc, argv));
+    Preferences::open(resolveDataFolder(options.dataDir));
   }
 
   std::printf("corn: the game is not yet playable; showing the runtime demo.\n");

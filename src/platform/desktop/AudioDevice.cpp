@@ -215,3 +215,48 @@ int AudioDevice::busyVoices() const {
 }
 
 }  // namespace Platform::Desktop
+
+namespace Platform::Desktop {
+
+namespace {
+
+using DevicePause = void (*)(ALCdevice*);
+
+DevicePause deviceCall(ALCdevice* device, const char* name) {
+  if (!device || !alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return nullptr;
+  return reinterpret_cast<DevicePause>(alcGetProcAddress(device, name));
+}
+
+}  // namespace
+
+void AudioDevice::pauseOutput() {
+  if (outputPaused_) return;
+  outputPaused_ = true;
+  if (!context_) return;
+  if (DevicePause pause = deviceCall(device_, "alcDevicePauseSOFT")) {
+    pause(device_);
+    return;
+  }
+  for (const Slot& s : slots_) {
+    ALint state = 0;
+    alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+      alSourcePause(s.source);
+      pausedSources_.push_back(s.source);
+    }
+  }
+}
+
+void AudioDevice::resumeOutput() {
+  if (!outputPaused_) return;
+  outputPaused_ = false;
+  if (!context_) return;
+  if (DevicePause resume = deviceCall(device_, "alcDeviceResumeSOFT")) {
+    resume(device_);
+    return;
+  }
+  for (uint32_t source : pausedSources_) alSourcePlay(source);
+  pausedSources_.clear();
+}
+
+}  // namespace Platform::Desktop

@@ -1,6 +1,8 @@
-// The corn executable's command line. Window sizes are given as WxH or as the
-// name of a phone screen preset; F2 in the window steps through the same
-// presets.
+// The corn executable's command line, read once by main() with CLI11: the one
+// parser of it (the data folder too is taken from here). Window sizes are
+// given as WxH or as the name of a phone screen preset; F2 in the window steps
+// through the same presets. A flag given twice takes its last value; a bad
+// value gives one line naming the flag, and main() exits with status 2.
 //
 //   --headless          no window: SDL's offscreen video driver with EGL, the
 //                       sound device's null output
@@ -9,8 +11,10 @@
 //   --screenshot FILE   write a PNG of the last frame
 //   --size WxH|PRESET   window size in points (540x960 by default)
 //   --seed N            seed of the runtime's random source
-//   --content DIR       where authored content is read from
-//   --data-dir DIR      where the preference store keeps its file
+//   --content DIR       where authored content is read from; must be a folder
+//   --data-dir DIR      where the preference store keeps its file; made when
+//                       missing, so it must not be (or lie under) a file, and
+//                       the nearest folder of it that exists must be writable
 //   --stats             show the frame-stats overlay from the start (F3 toggles)
 #pragma once
 
@@ -46,7 +50,8 @@ struct DesktopOptions {
 };
 
 // Fills `options` from argv; false with `error` set (one line naming the flag
-// and the fault) on a bad command line.
+// and the fault) on a bad command line, including folders of --content and
+// --data-dir that cannot serve.
 bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& options,
                       std::string& error);
 std::string usage();

@@ -8,6 +8,15 @@
 // or Escape ends the run, as does the frame count of --frames. The
 // screenshot of --screenshot is the last frame drawn.
 //
+// The app's lifecycle as a phone has it: when the window loses the focus or
+// is minimised (a phone app going to the background) the host saves the
+// preferences and pauses the sound; when it comes back the sound resumes.
+// SIGTERM and SIGINT end the run as closing the window does: the loop stops
+// after the frame in progress and run() returns normally, so main() closes
+// (and saves) the preference store and exits with 0. installExitSignals()
+// takes the two signals over; main() calls it first, so that a signal that
+// arrives while the host is still starting ends the process the same way.
+//
 // The host owns no game code: main() builds the scene and hands it over.
 #pragma once
 
@@ -26,6 +35,12 @@ namespace Platform::Desktop {
 
 class DesktopHost {
  public:
+  // Replaces the handlers of SIGTERM and SIGINT (and SDL's own) by one that
+  // asks the running loop to stop. Idempotent.
+  static void installExitSignals();
+  // The signal that asked the run to end, or 0.
+  static int exitSignal();
+
   explicit DesktopHost(DesktopOptions options);
   ~DesktopHost();
   DesktopHost(const DesktopHost&) = delete;
@@ -55,11 +70,14 @@ class DesktopHost {
   AudioDevice& audio() { return audio_; }
   FrameStats& stats() { return stats_; }
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // True while the window is unfocused or minimised.
+  bool inBackground() const { return !focused_ || minimized_; }
 
  private:
   bool pollEvents();
   void updateScreenSize();
   void nextPreset();
+  void windowEvent(uint8_t event);
 
   DesktopOptions options_;
   DesktopWindow window_;
@@ -72,6 +90,8 @@ class DesktopHost {
   std::unique_ptr<PhysicsStepTimer> physicsTimer_;
   int lastDrawCalls_ = 0;
   size_t preset_ = 0;
+  bool focused_ = true;
+  bool minimized_ = false;
 };
 
 }  // namespace Platform::Desktop
