@@ -238,7 +238,7 @@ class StoreReader {
 };
 
 // What was wrong with a file, or empty when it read in full.
-std::string parseStore(const std::string& original,
+std::string parseStore(std::string_view original,
                        std::map<std::string, StoreReader::Value, std::less<>>& values) {
   if (original.empty()) return "is empty";
   PatchedJson patched = patchUnreadableValues(original);
@@ -288,6 +288,10 @@ bool isUtf8(std::string_view text) {
 }  // namespace
 
 // ---- PreferenceStore ----------------------------------------------------------
+
+std::string PreferenceStore::parseFileText(std::string_view text, Values& values) {
+  return parseStore(text, values);
+}
 
 PreferenceStore::~PreferenceStore() {
   std::lock_guard lock(mutex_);
@@ -482,8 +486,9 @@ bool PreferenceStore::saveLocked(bool quiet) {
   }
   if (!writable_) return false;  // said once when the store opened
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { doc[key] = v; }, value);
+  // (No structured bindings: clang 14 cannot capture them in a lambda.)
+  for (const auto& entry : values_) {
+    std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
   }
   std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (!writeFile(text, quiet)) return false;

@@ -73,6 +73,15 @@ class PreferenceStore {
                // read, changes stay in memory and save() reports that it failed
   };
 
+  using Value = std::variant<int, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
+
+  // What the text of a store file holds: every value that could be read goes
+  // into `values`; the result says what was wrong ("is truncated (ends at
+  // byte 40)"), empty when the text read in full. Never throws. open() reads
+  // files with it; the fuzz tests call it directly.
+  static std::string parseFileText(std::string_view text, Values& values);
+
   static constexpr const char* kFileName = "preferences.json";
   // Every temporary file's name starts with this.
   static constexpr const char* kTempPrefix = "preferences.json.tmp";
@@ -117,9 +126,6 @@ class PreferenceStore {
   void deleteAll();
 
  private:
-  using Value = std::variant<int, std::string>;
-  using Values = std::map<std::string, Value, std::less<>>;
-
   void lockFolder();
   void load();
   void keepAside(const std::string& problem, ino_t inode, nlink_t links);
