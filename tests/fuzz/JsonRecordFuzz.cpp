@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A string that was not UTF-8 cannot be in the record: the reader takes
   // only what the parser accepted.
   FUZZ_CHECK(!again.damaged());
-  FUZZ_CHECK(copy.level == record.level && copy.small == record.small &&
-             copy.wide == record.wide && copy.on == record.on && copy.name == record.name);
+  FUZZ_CHECK(copy.level == record.level && copy.small == record.small && copy.wide == record.wide &&
+             copy.on == record.on && copy.name == record.name);
   FUZZ_CHECK(copy.scale == record.scale);
   return 0;
 }
