@@ -78,12 +78,6 @@ TEST(JsonRecord, ReadsWhatFitsAndReportsTheRest) {
        {}},
       {R"({"count":1)", {}, Outcome::NotJson, {}, {}},
       {"", {}, Outcome::NotJson, {}, {}},
-      // A value the parser refuses loses that member only.
-      {"{\"count\":1e999,\"small\":3,\"name\":\"\xff\",\"on\":true}",
-       {0, 3, true, 0, ""},
-       Outcome::Read,
-       {"scale"},
-       {"count", "name"}},
       {"[1,2,3]", {}, Outcome::NotObject, {}, {}},
       {"null", {}, Outcome::NotObject, {}, {}},
   };
@@ -96,6 +90,18 @@ TEST(JsonRecord, ReadsWhatFitsAndReportsTheRest) {
     EXPECT_EQ(report.unreadable, c.unreadable);
     EXPECT_EQ(report.damaged(), c.outcome != Outcome::Read || !c.unreadable.empty());
   }
+}
+
+// A number too large for a double or a string that is not UTF-8 stops the
+// parser; the reader takes the members after it all the same.
+TEST(JsonRecord, AValueTheParserRefusesLosesThatMemberOnly) {
+  JsonReadReport report;
+  Sample s = Platform::fromJsonText<Sample>(
+      "{\"count\":1e999,\"small\":3,\"name\":\"\xff\",\"on\":true}", &report);
+  EXPECT_EQ(s, (Sample{0, 3, true, 0, ""}));
+  EXPECT_EQ(report.outcome, Outcome::Read);
+  EXPECT_EQ(report.missing, std::vector<std::string>{"scale"});
+  EXPECT_EQ(report.unreadable, (std::vector<std::string>{"count", "name"}));
 }
 
 TEST(JsonRecord, DescribesTheFaultInOnePhrase) {
