@@ -23,6 +23,13 @@ namespace {
 volatile sig_atomic_t stopSignal = 0;
 
 void onExitSignal(int signal) {
+  if (stopSignal) {
+    // Asked twice: the run is stuck somewhere, so the signal does what it
+    // would have done without us.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
   stopSignal = signal;
 }
 

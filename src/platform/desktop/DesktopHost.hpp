@@ -36,7 +36,8 @@ namespace Platform::Desktop {
 class DesktopHost {
  public:
   // Replaces the handlers of SIGTERM and SIGINT (and SDL's own) by one that
-  // asks the running loop to stop. Idempotent.
+  // asks the running loop to stop; a second signal ends the process at once,
+  // for a run that is stuck. Idempotent.
   static void installExitSignals();
   // The signal that asked the run to end, or 0.
   static int exitSignal();
