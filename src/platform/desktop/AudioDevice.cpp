@@ -91,6 +91,8 @@ void AudioDevice::close() {
     alDeleteSources(1, &s.source);
   }
   slots_.clear();
+  pausedSources_.clear();
+  outputPaused_ = devicePaused_ = false;
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
@@ -151,6 +153,12 @@ AudioDevice::Voice AudioDevice::play(uint32_t buffer, float pitch, float volume,
     alSourcei(s.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(s.source, AL_POSITION, 0, 0, 0);
     alSourcePlay(s.source);
+    // Without the device pause, a voice started in the background waits
+    // with the others.
+    if (outputPaused_ && !devicePaused_) {
+      alSourcePause(s.source);
+      pausedSources_.push_back(s.source);
+    }
     return {i, s.generation};
   }
   return {};
@@ -235,6 +243,7 @@ void AudioDevice::pauseOutput() {
   if (!context_) return;
   if (DevicePause pause = deviceCall(device_, "alcDevicePauseSOFT")) {
     pause(device_);
+    devicePaused_ = true;
     return;
   }
   for (const Slot& s : slots_) {
@@ -251,8 +260,9 @@ void AudioDevice::resumeOutput() {
   if (!outputPaused_) return;
   outputPaused_ = false;
   if (!context_) return;
-  if (DevicePause resume = deviceCall(device_, "alcDeviceResumeSOFT")) {
-    resume(device_);
+  if (devicePaused_) {
+    if (DevicePause resume = deviceCall(device_, "alcDeviceResumeSOFT")) resume(device_);
+    devicePaused_ = false;
     return;
   }
   for (uint32_t source : pausedSources_) alSourcePlay(source);

@@ -78,6 +78,7 @@ class AudioDevice {
   ALCcontext_struct* context_ = nullptr;
   std::vector<Slot> slots_;
   bool outputPaused_ = false;
+  bool devicePaused_ = false;            // paused through OpenAL Soft's device pause
   std::vector<uint32_t> pausedSources_;  // without the device pause only
 };
 
