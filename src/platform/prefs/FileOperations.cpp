@@ -83,4 +83,8 @@ int FileOperations::lock(int fd) {
   return retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
 }
 
+int FileOperations::checkWritable(int folderFd) {
+  return ::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS);
+}
+
 }  // namespace Platform

@@ -35,6 +35,8 @@ class FileOperations {
   virtual int unlinkAt(int folderFd, const char* name);
   // An exclusive advisory lock, without waiting for it.
   virtual int lock(int fd);
+  // 0 when files can be made in the folder (faccessat W_OK on the folder).
+  virtual int checkWritable(int folderFd);
 };
 
 }  // namespace Platform

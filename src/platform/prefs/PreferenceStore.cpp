@@ -330,6 +330,9 @@ void PreferenceStore::lockFolder() {
   lockFd_ = files_.openAt(folderFd_, kLockName, O_RDWR | O_CREAT, 0600);
   int lockError = lockFd_ < 0 ? errno : 0;
   if (lockFd_ >= 0 && files_.lock(lockFd_) != 0) lockError = errno;
+  // A lock file left by an earlier run opens even where nothing new can be
+  // made: the folder itself must be writable for a save to land.
+  if (lockError == 0 && files_.checkWritable(folderFd_) != 0) lockError = errno;
   if (lockError == 0) return;
   closeFd(files_, lockFd_);
   if (lockError == EWOULDBLOCK) {

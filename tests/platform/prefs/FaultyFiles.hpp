@@ -24,6 +24,7 @@ class FaultyFiles : public Platform::FileOperations {
     ReadStore,
     OpenLock,
     Lock,
+    CheckWritable,
     OpenTemp,
     Write,
     WriteNothing,  // write() returns 0
@@ -71,6 +72,9 @@ class FaultyFiles : public Platform::FileOperations {
     return FileOperations::write(fd, data, size);
   }
   int lock(int fd) override { return faulted(Op::Lock) ? -1 : FileOperations::lock(fd); }
+  int checkWritable(int folderFd) override {
+    return faulted(Op::CheckWritable) ? -1 : FileOperations::checkWritable(folderFd);
+  }
   int syncFile(int fd) override {
     return faulted(Op::SyncFile) ? -1 : FileOperations::syncFile(fd);
   }

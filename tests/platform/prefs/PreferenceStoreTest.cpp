@@ -425,22 +425,31 @@ TEST(PreferenceStore, ASaveFailingWhileADamagedFileIsKeptAsideLosesNothing) {
 }
 
 TEST(PreferenceStore, AFolderThatCannotBeWrittenSaysSoAndSaveFails) {
-  TempFolder tmp;
-  writeFile(tmp / PreferenceStore::kFileName, R"({"level": 2})");
-  FaultyFiles files;
-  files.fail(FaultyFiles::Op::OpenLock, EROFS);
-  Platform::Log::Capture log;
-  PreferenceStore store(files);
-  EXPECT_EQ(store.open(tmp.path()), Mode::ReadOnly);
-  EXPECT_EQ(store.getInt("level"), 2);
-  ASSERT_EQ(log.entries().size(), 1u);
-  EXPECT_NE(log.entries()[0].text.find("the record cannot be saved in that folder"),
-            std::string::npos)
-      << log.entries()[0].text;
-  EXPECT_EQ(log.countContaining("lock"), 0u) << "the lock is not the problem";
-  store.setInt("level", 3);
-  EXPECT_FALSE(store.save());
-  EXPECT_EQ(files.calls(FaultyFiles::Op::OpenTemp), 0);
+  // The lock file cannot be made (read-only file system), or it is left from
+  // an earlier run but the folder refuses new files.
+  const struct {
+    FaultyFiles::Op op;
+    int error;
+  } cases[] = {{FaultyFiles::Op::OpenLock, EROFS}, {FaultyFiles::Op::CheckWritable, EACCES}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    TempFolder tmp;
+    writeFile(tmp / PreferenceStore::kFileName, R"({"level": 2})");
+    FaultyFiles files;
+    files.fail(c.op, c.error);
+    Platform::Log::Capture log;
+    PreferenceStore store(files);
+    EXPECT_EQ(store.open(tmp.path()), Mode::ReadOnly);
+    EXPECT_EQ(store.getInt("level"), 2);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_NE(log.entries()[0].text.find("the record cannot be saved in that folder"),
+              std::string::npos)
+        << log.entries()[0].text;
+    EXPECT_EQ(log.countContaining("lock"), 0u) << "the lock is not the problem";
+    store.setInt("level", 3);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(files.calls(FaultyFiles::Op::OpenTemp), 0);
+  }
 }
 
 // Without the one-process lock (a file system that has none) two writers may
