@@ -127,6 +127,13 @@ FileText readStoreFile(FileOperations& files, int folderFd) {
       }
       if (n == 0) break;
       done += static_cast<size_t>(n);
+      if (done > static_cast<size_t>(kMaxFileSize)) {
+        // Something keeps writing to it: it is no store this game wrote.
+        out.damage = "is too large (it grew past " + std::to_string(kMaxFileSize) + " bytes)";
+        out.text.clear();
+        done = 0;
+        break;
+      }
     }
     out.text.resize(done);
   }
