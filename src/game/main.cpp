@@ -19,7 +19,7 @@
 // Preferences: a windowed run keeps them in the data folder (--data-dir, or
 // the user's data folder); a headless run keeps them in memory unless
 // --data-dir names a folder, so tests and CI never read or change a player's
-// saved record.
+// saved record. SIGTERM and SIGINT end the run as closing the window does.
 //
 // Analytics: the level events go to an outbox in the same data folder (none
 // without one) and to the collector that --analytics-url, or else the
@@ -50,10 +50,13 @@
 
 int main(int argc, char** argv) {
   using namespace Platform;
+  // First: a SIGTERM or SIGINT from here on ends the run through the normal
+  // exit below, record saved.
+  Desktop::DesktopHost::installExitSignals();
   Desktop::DesktopOptions options;
   std::string error;
   if (!Desktop::parseCommandLine(argc, argv, options, error)) {
-    std::fprintf(stderr, "corn: %s\n%s", error.c_str(), Desktop::usage().c_str());
+    std::fprintf(stderr, "corn: %s (corn --help lists the options)\n", error.c_str());
     return 2;
   }
   if (options.help) {
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
   if (options.seed) Random::seed(*options.seed);
   std::filesystem::path dataFolder;
   if (!options.headless || !options.dataDir.empty()) {
-    dataFolder = resolveDataFolder(argc, argv);
+    dataFolder = resolveDataFolder(options.dataDir);
     Preferences::open(dataFolder);
   }
   AnalyticsDesktop::AnalyticsOptions analyticsOptions;

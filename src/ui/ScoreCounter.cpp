@@ -54,7 +54,8 @@ void ScoreCounter::UpMultiplier() {
     return;
   }
   if (_animator) _animator->PlayAnim(0);
-  if (_multiplierHolder) _multiplierHolder->setText("x" + std::to_string(_multiplier));
+  if (_multiplierHolder)
+    _multiplierHolder->setText(std::string("x").append(std::to_string(_multiplier)));
 }
 
 void ScoreCounter::RestartMultiplier() {

@@ -46,7 +46,7 @@ class PluginBridge : public Platform::JavaBridge {
     for (const JavaArg& a : args) {
       if (a.type() == JavaType::LongArray) {
         line += " [";
-        for (std::int64_t t : a.asLongArray()) line += " " + std::to_string(t);
+        for (std::int64_t t : a.asLongArray()) line.append(" ").append(std::to_string(t));
         line += " ]";
       } else if (a.type() == JavaType::Int) {
         line += " " + std::to_string(a.asInt());

@@ -66,6 +66,8 @@ int runScene(const DesktopOptions& options, Platform::Scene& scene,
     const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
     Platform::FrameTimes times;
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+      // SIGTERM and SIGINT end an undrawn run as they end a drawn one.
+      if (Platform::Desktop::DesktopHost::exitSignal() != 0) break;
       const Clock::time_point begin = Clock::now();
       tools.beforeFrame();
       scene.tick(dt);
