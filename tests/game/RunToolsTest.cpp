@@ -33,7 +33,7 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
   Platform::Random::seed(3);
   GameplayScene game;
   game.addLevel({game.cob({.rings = "ssss"})});
-  game.addLevel({game.cob({.rings = "ss...o....ss...o...ss", .angularSpeed = 0})});
+  game.addLevel({game.cob({.rings = "ss...o...o...o...o...o...ss", .angularSpeed = 0})});
   game.addLevel({game.cob({.rings = "sss"}), game.cob({.rings = "ss"})});
   game.start();
   game.buildInterface();

@@ -57,8 +57,9 @@ bool withinReach(const Platform::Collider& tooth, const Vector3& world, float ma
 
 AutoplayBot::AutoplayBot(float skill, uint32_t seed)
     : skill_(std::clamp(skill, 0.0f, 1.0f)),
-      reaction_(0.05f + 0.45f * (1.0f - skill_)),
-      missRate_(0.4f * (1.0f - skill_)),
+      reaction_(0.05f + 0.25f * (1.0f - skill_)),
+      missRate_(0.3f * (1.0f - skill_)),
+      maxLateness_(0.3f * (1.0f - skill_)),
       random_(seed ^ 0x9e3779b9u) {}
 
 bool AutoplayBot::noticed(bool danger) {
@@ -86,7 +87,10 @@ bool AutoplayBot::danger(LevelController& level, CornController& cob, float dt) 
   lastCob_ = &cob;
   lastCobPosition_ = cobPosition;
   lastCobRotation_ = cobRotation;
-  const int steps = std::clamp(static_cast<int>(std::ceil(lookAheadSeconds / std::max(dt, 1e-4f))), 1, 120);
+  // A player who knows how slow they are looks that much further ahead, and
+  // misjudges it by this hold's lateness.
+  const float ahead = std::max(lookAheadSeconds + reaction_ - lateness_, 0.0f);
+  const int steps = std::clamp(static_cast<int>(std::ceil(ahead / std::max(dt, 1e-4f))), 1, 240);
 
   if (obstaclesOf_.get() != &cob) {
     obstaclesOf_ = &cob;
@@ -122,6 +126,8 @@ bool AutoplayBot::danger(LevelController& level, CornController& cob, float dt) 
 
 void AutoplayBot::press(Platform::Input& input) {
   if (held_) return;
+  // Each hold misjudges the next obstacle by its own amount.
+  lateness_ = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) * maxLateness_;
   const Platform::Vector2 at(touchPoint.x * static_cast<float>(Platform::Screen::width()),
                              touchPoint.y * static_cast<float>(Platform::Screen::height()));
   input.touchBegan(0, at);

@@ -15,9 +15,12 @@
 //   (its turn and its travel) forward over a look-ahead.
 //
 // Skill (0..1) sets how it errs, as people do: its reaction time (it acts on
-// what it saw reactionSeconds ago: 0.05 s at skill 1, 0.5 s at skill 0) and
-// the share of oncoming obstacles it fails to notice (none at skill 1, 40 %
-// at skill 0). The bot has a random source of its own, seeded by the run's seed, so
+// what it saw reactionSeconds ago: 0.05 s at skill 1, 0.3 s at skill 0),
+// which it makes up for by looking as much further ahead, but misjudges by a
+// lateness drawn anew for every hold (none at skill 1, up to 0.3 s at skill
+// 0), and the share of oncoming obstacles it fails to notice (none at skill
+// 1, 30 % at skill 0). Faster cobs and more obstacles per cob give these
+// errors more chances, so harder levels are lost more often at low skill. The bot has a random source of its own, seeded by the run's seed, so
 // it never disturbs the game's random numbers and a run repeats exactly.
 #pragma once
 
@@ -76,6 +79,8 @@ class AutoplayBot {
   float skill_;
   float reaction_;
   float missRate_;
+  float maxLateness_;
+  float lateness_ = 0;
   std::mt19937 random_;
   bool episode_ = false;
   bool episodeNoticed_ = false;
