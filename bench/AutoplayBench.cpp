@@ -30,7 +30,7 @@ void BM_AutoplayLevel1(benchmark::State& state) {
     Platform::Input& input = scene.service<Platform::Input>();
     Game::AutoplayBot bot(0.8f, 1);
     Bench::Transitions turns(*game.parts.level);
-    Bench::Hits hits(*game.parts.character);
+    Bench::Hits hits(*game.parts.character, *game.parts.level);
     auto levelDone = Corn::LevelSystem::LevelController::LevelFinished.connect(
         [&](bool, int, int) { ++finished; });
     // Warm up over a few rounds of the level so every buffer and pool has grown.

@@ -133,7 +133,7 @@ double playSteadyFrames(benchmark::State& state, const Game::GameContent& conten
     sinceSwitch = teeth->enabled() != teethOn ? 0 : sinceSwitch + 1;
     teethOn = teeth->enabled();
   };
-  Bench::Hits hits(*parts.character);
+  Bench::Hits hits(*parts.character, *parts.level);
   Bench::Transitions turns(*parts.level);
   uint64_t turnAllocations = 0;
   int64_t turnFrames = 0;

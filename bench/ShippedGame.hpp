@@ -137,23 +137,31 @@ class Transitions {
 // layer-fade routines (each a coroutine, whose frame is allocated when it
 // starts), gives the teeth their first heat colour, and its hit effects reserve
 // their particles at their first emission in the next frame: those frames may
-// allocate.
+// allocate. So may the frame in which the heat crosses its threshold, which
+// starts the character's layer fade, another routine.
 class Hits {
  public:
-  explicit Hits(const Corn::LevelSystem::CharacterController& character) : character_(character) {}
+  Hits(const Corn::LevelSystem::CharacterController& character,
+       Corn::LevelSystem::LevelController& level)
+      : character_(character) {
+    heat_ = level.onHeatThreshold.connect([this](bool) { heatCrossed_ = true; });
+  }
   void beforeFrame() { wasInvincible_ = character_.IsInvincible(); }
   // Call once after every frame: whether that frame was one of them.
   bool take() {
     const bool hit = !wasInvincible_ && character_.IsInvincible();
-    const bool result = hit || after_;
+    const bool result = hit || after_ || heatCrossed_;
+    heatCrossed_ = false;
     after_ = hit;
     return result;
   }
 
  private:
   const Corn::LevelSystem::CharacterController& character_;
+  Platform::Connection heat_;
   bool wasInvincible_ = false;
   bool after_ = false;
+  bool heatCrossed_ = false;
 };
 
 }  // namespace Bench
