@@ -105,6 +105,16 @@ Placement placementOf(const Collider& c) {
   return {t.transformPoint(c.center()), t.rotation(), glm::abs(t.lossyScale())};
 }
 
+// A slot taken from a table: when it was a new one, the table's free list
+// gets room for every slot there is, so that freeing them all (a cob's seeds
+// eaten one by one) never grows it in play. Room doubles, like the table.
+template <class T>
+uint32_t acquireSlot(SlotTable<T>& table) {
+  const uint32_t slot = table.acquire();
+  if (table.freeSlots().capacity() < table.size()) table.reserve(2 * table.size());
+  return slot;
+}
+
 template <class T>
 void swapRemove(std::vector<int>& list, int index, T setIndex) {
   int last = static_cast<int>(list.size()) - 1;
@@ -246,7 +256,7 @@ Rigidbody* PhysicsWorld::bodyOf(const Collider& c) {
 void PhysicsWorld::addBody(Rigidbody& rb) {
   if (rb.slot_ >= 0) return;
   Impl& w = *impl_;
-  const int slot = static_cast<int>(w.bodies.acquire());
+  const int slot = static_cast<int>(acquireSlot(w.bodies));
   rb.slot_ = slot;
   BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
   b = BodyEntry{};
@@ -350,7 +360,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 int PhysicsWorld::Impl::allocCollider(Collider& c) {
-  const int slot = static_cast<int>(colliders.acquire());
+  const int slot = static_cast<int>(acquireSlot(colliders));
   ColliderEntry& e = colliders[static_cast<size_t>(slot)];
   e = ColliderEntry{};
   e.collider = &c;
@@ -358,7 +368,7 @@ int PhysicsWorld::Impl::allocCollider(Collider& c) {
 }
 
 int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
-  const int g = static_cast<int>(groups.acquire());
+  const int g = static_cast<int>(acquireSlot(groups));
   Group& group = groups[static_cast<size_t>(g)];
   group = Group{};
   group.used = true;
