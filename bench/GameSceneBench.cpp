@@ -1,11 +1,17 @@
-// One frame of the game as shipped: the scene built from content/ with every
+// Frames of the game as shipped: the scene built from content/ with every
 // component a player's frame runs (the cob of the level in play, the drill,
 // the character with its pose and teeth, the trigger contacts, bursts and
 // sounds of eaten seeds, the score counter, heat bar, level indicator and
 // windows), driven by a finger that lifts while stones pass. Drawing is the
-// desktop backend's and is left out. Steady frames (a cob turning against
-// the engaged teeth) must allocate nothing; the frames between cobs and
-// levels (loads, the result screen) run untimed and uncounted.
+// desktop backend's and is left out.
+//
+// Steady frames (a cob turning against the engaged teeth) are timed, and
+// must allocate nothing, those in which the teeth engage or lift included;
+// the frames between cobs and levels (loads, the result screen) run untimed.
+// Cases: the shipped levels in turn; one long cob made from the shipped
+// recipes at 600 and 6,000 seeds, whose time per frame must not grow with the
+// seeds ("x600", the second over the first, on the scene's tick alone); and
+// loading the largest shipped cob, or a long one, as the game does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
