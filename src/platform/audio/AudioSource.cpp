@@ -60,7 +60,13 @@ void AudioSource::play() {
     return;
   }
   AudioSystem& audio = scene().service<AudioSystem>();
-  if (playing_) audio.output().stop(voice_);
+  if (playing_) {
+    audio.output().stop(voice_);
+  } else if (std::find(audio.playing_.begin(), audio.playing_.end(), this) ==
+             audio.playing_.end()) {
+    // Stopped this frame, it may still be listed.
+    audio.playing_.push_back(this);
+  }
   playing_ = true;
   time_ = 0.0f;
   startFrame_ = time().frameCount;
@@ -99,7 +105,9 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() {
   stop();
-  std::erase(scene().service<AudioSystem>().sources_, this);
+  AudioSystem& audio = scene().service<AudioSystem>();
+  std::erase(audio.sources_, this);
+  std::erase(audio.playing_, this);
 }
 
 }  // namespace Platform

@@ -38,6 +38,10 @@ class AudioSystem : public SceneService, public SceneSystem {
   AudioOutput silent_;
   AudioOutput* output_ = &silent_;
   std::vector<AudioSource*> sources_;
+  // The sources playing, in the order they started: only these have a clock
+  // to run, so a scene of thousands of silent sources (a cob's seeds) costs
+  // nothing a frame. Stopped ones leave at the next latePhase.
+  std::vector<AudioSource*> playing_;
   uint64_t voices_ = 0;
 };
 

@@ -44,8 +44,9 @@ void Collider::onEnable() {
 
 void Collider::onDisable() {
   if (!world_) return;
-  world_->removeCollider(*this);
-  if (dying()) world_->colliderDying(*this);
+  const bool going = dying();
+  world_->removeCollider(*this, !going);
+  if (going) world_->colliderDying(*this);
 }
 
 void Collider::onDestroy() {

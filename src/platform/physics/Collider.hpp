@@ -92,6 +92,9 @@ class Collider : public Component {
   // Where the physics world keeps the shape; a copy is not in a world yet.
   RuntimeState<PhysicsWorld*> world_{nullptr};
   RuntimeState<int> slot_{-1};
+  // A static collider switched off keeps its engine group here, out of every
+  // contact, so that switching it on again builds nothing (-1: none kept).
+  RuntimeState<int> parked_{-1};
   uint32_t order_ = 0;  // registration order: fixes the order of contacts
 };
 

@@ -105,6 +105,16 @@ Placement placementOf(const Collider& c) {
   return {t.transformPoint(c.center()), t.rotation(), glm::abs(t.lossyScale())};
 }
 
+// A slot taken from a table: when it was a new one, the table's free list
+// gets room for every slot there is, so that freeing them all (a cob's seeds
+// eaten one by one) never grows it in play. Room doubles, like the table.
+template <class T>
+uint32_t acquireSlot(SlotTable<T>& table) {
+  const uint32_t slot = table.acquire();
+  if (table.freeSlots().capacity() < table.size()) table.reserve(2 * table.size());
+  return slot;
+}
+
 template <class T>
 void swapRemove(std::vector<int>& list, int index, T setIndex) {
   int last = static_cast<int>(list.size()) - 1;
@@ -133,6 +143,12 @@ PhysicsWorld::~PhysicsWorld() {
     if (e.collider) {
       e.collider->world_ = nullptr;
       e.collider->slot_ = -1;
+    }
+  }
+  for (auto& g : impl_->groups) {
+    if (g.used && g.parkedBy) {
+      g.parkedBy->world_ = nullptr;
+      g.parkedBy->parked_ = -1;
     }
   }
   for (auto& b : impl_->bodies) {
@@ -189,12 +205,18 @@ void PhysicsWorld::addCollider(Collider& c) {
   impl_->markPending(slot);
 }
 
-void PhysicsWorld::removeCollider(Collider& c) {
+void PhysicsWorld::removeCollider(Collider& c, bool park) {
   if (c.slot_ < 0) return;
   Impl& w = *impl_;
   int slot = c.slot_;
   ColliderEntry& e = w.colliders[static_cast<size_t>(slot)];
-  if (e.group >= 0) w.detach(slot);
+  if (e.group >= 0) {
+    if (park && w.groups[static_cast<size_t>(e.group)].kind == GroupKind::Static) {
+      w.park(slot);
+    } else {
+      w.detach(slot);
+    }
+  }
   e.pending = false;
   e.shape.reset();
   e.collider = nullptr;
@@ -216,6 +238,7 @@ void PhysicsWorld::colliderDying(Collider& c) {
 
 void PhysicsWorld::forgetCollider(Collider& c) {
   if (c.slot_ >= 0) removeCollider(c);
+  impl_->releaseParked(c);
   impl_->forget(c);
 }
 
@@ -233,7 +256,7 @@ Rigidbody* PhysicsWorld::bodyOf(const Collider& c) {
 void PhysicsWorld::addBody(Rigidbody& rb) {
   if (rb.slot_ >= 0) return;
   Impl& w = *impl_;
-  const int slot = static_cast<int>(w.bodies.acquire());
+  const int slot = static_cast<int>(acquireSlot(w.bodies));
   rb.slot_ = slot;
   BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
   b = BodyEntry{};
@@ -326,6 +349,7 @@ PhysicsWorld::Impl::~Impl() {
     }
     g.object.reset();
     g.compound.reset();
+    g.parkedShape.reset();
   }
   colliders.clear();
   world.reset();
@@ -336,7 +360,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 int PhysicsWorld::Impl::allocCollider(Collider& c) {
-  const int slot = static_cast<int>(colliders.acquire());
+  const int slot = static_cast<int>(acquireSlot(colliders));
   ColliderEntry& e = colliders[static_cast<size_t>(slot)];
   e = ColliderEntry{};
   e.collider = &c;
@@ -344,7 +368,7 @@ int PhysicsWorld::Impl::allocCollider(Collider& c) {
 }
 
 int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
-  const int g = static_cast<int>(groups.acquire());
+  const int g = static_cast<int>(acquireSlot(groups));
   Group& group = groups[static_cast<size_t>(g)];
   group = Group{};
   group.used = true;
@@ -383,12 +407,15 @@ void PhysicsWorld::Impl::freeGroup(int g) {
     }
     group.inWorld = false;
   }
-  if (group.kind == GroupKind::Static) {
+  if (group.kind == GroupKind::Static && group.listIndex >= 0) {
     swapRemove(staticGroups, group.listIndex,
                [&](int moved, int index) { groups[static_cast<size_t>(moved)].listIndex = index; });
+    group.listIndex = -1;
   }
   group.object.reset();
   group.compound.reset();
+  group.parkedShape.reset();
+  group.parkedBy = nullptr;
   group.members.clear();
   group.used = false;
   groups.free(static_cast<uint32_t>(g));
@@ -534,8 +561,13 @@ void PhysicsWorld::Impl::attach(int slot) {
   ColliderEntry& e = colliders[static_cast<size_t>(slot)];
   Collider& c = *e.collider;
   Placement p = placementOf(c);
-  e.shape = makeShape(c.shape(), p.scale);
   Rigidbody* rb = findBody(c);
+  // A parked group that is taken back still holds the shape as its child.
+  const bool reused = !rb && c.parked_ >= 0 && parkedFits(c, p.scale);
+  if (!reused) {
+    releaseParked(c);
+    e.shape = makeShape(c.shape(), p.scale);
+  }
   btTransform local = btTransform::getIdentity();
   int g;
   if (rb) {
@@ -554,7 +586,12 @@ void PhysicsWorld::Impl::attach(int slot) {
       b.dirty = true;
     }
   } else {
-    g = newGroup(GroupKind::Static, c.isTrigger(), -1);
+    if (reused) {
+      g = unpark(c);
+      e.shape = std::move(groups[static_cast<size_t>(g)].parkedShape);
+    } else {
+      g = newGroup(GroupKind::Static, c.isTrigger(), -1);
+    }
     Group& group = groups[static_cast<size_t>(g)];
     group.position = p.position;
     group.rotation = p.rotation;
@@ -562,10 +599,14 @@ void PhysicsWorld::Impl::attach(int slot) {
     group.object->setWorldTransform(toBtTransform(p.position, p.rotation));
   }
   Group& group = groups[static_cast<size_t>(g)];
-  group.compound->addChildShape(local, e.shape.get());
   e.group = g;
   e.child = static_cast<int>(group.members.size());
   group.members.push_back(slot);
+  if (reused) {
+    pairAgain(group);
+    return;
+  }
+  group.compound->addChildShape(local, e.shape.get());
   ++group.added;
   if (group.kind == GroupKind::BodyTrigger) group.triggersStale = true;
   // Children joining one by one deepen the engine's tree with each one, and
@@ -585,6 +626,96 @@ void PhysicsWorld::Impl::attach(int slot) {
       setFilter(group, kStaticBit, kDynamicBit | kTriggerBit);
     }
   }
+}
+
+namespace {
+
+bool sameShape(const Collider::Shape& a, const Collider::Shape& b) {
+  return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+         a.axis == b.axis;
+}
+
+// Visits the leaves of a broadphase tree whose volumes overlap `volume`.
+template <class F>
+void visitLeaves(const btDbvtNode* node, const btDbvtVolume& volume, F&& f) {
+  if (!node || !Intersect(node->volume, volume)) return;
+  if (node->isleaf()) {
+    f(*node);
+    return;
+  }
+  visitLeaves(node->childs[0], volume, f);
+  visitLeaves(node->childs[1], volume, f);
+}
+
+}  // namespace
+
+// The collider leaves its static group without taking it apart (see
+// "Switching a static collider off and on" in PhysicsWorldImpl.hpp).
+void PhysicsWorld::Impl::park(int slot) {
+  ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+  const int g = e.group;
+  Group& group = groups[static_cast<size_t>(g)];
+  if (btBroadphaseProxy* proxy = group.object->getBroadphaseHandle()) {
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    world->getPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher.get());
+  }
+  swapRemove(staticGroups, group.listIndex,
+             [&](int moved, int index) { groups[static_cast<size_t>(moved)].listIndex = index; });
+  group.listIndex = -1;
+  group.members.clear();
+  group.parkedBy = e.collider;
+  group.parkedDesc = e.collider->shape();
+  group.parkedShape = std::move(e.shape);
+  e.collider->parked_ = g;
+  e.group = -1;
+  e.child = -1;
+}
+
+bool PhysicsWorld::Impl::parkedFits(const Collider& c, const Vector3& scale) const {
+  const Group& group = groups[static_cast<size_t>(*c.parked_)];
+  return group.trigger == c.isTrigger() && group.scale == scale &&
+         sameShape(group.parkedDesc, c.shape());
+}
+
+// Takes a parked group back into the static list and restores its filter.
+// Its proxy never left the broadphase tree, so the pairs it would have made
+// on joining (pairAgain) are those of the leaves its volume overlaps; the
+// engine adds only the ones the filters allow.
+int PhysicsWorld::Impl::unpark(Collider& c) {
+  const int g = c.parked_;
+  c.parked_ = -1;
+  Group& group = groups[static_cast<size_t>(g)];
+  group.parkedBy = nullptr;
+  group.listIndex = static_cast<int>(staticGroups.size());
+  staticGroups.push_back(g);
+  if (btBroadphaseProxy* proxy = group.object->getBroadphaseHandle()) {
+    proxy->m_collisionFilterGroup = group.filterGroup;
+    proxy->m_collisionFilterMask = group.filterMask;
+  }
+  return g;
+}
+
+// Once the group is placed again.
+void PhysicsWorld::Impl::pairAgain(Group& group) {
+  if (auto* proxy = static_cast<btDbvtProxy*>(group.object->getBroadphaseHandle())) {
+    world->updateSingleAabb(group.object.get());
+    btOverlappingPairCache* cache = world->getPairCache();
+    for (const btDbvt& set : broadphase->m_sets) {
+      visitLeaves(set.m_root, proxy->leaf->volume, [&](const btDbvtNode& leaf) {
+        if (&leaf != proxy->leaf) {
+          cache->addOverlappingPair(proxy, static_cast<btBroadphaseProxy*>(leaf.data));
+        }
+      });
+    }
+  }
+}
+
+void PhysicsWorld::Impl::releaseParked(Collider& c) {
+  const int g = c.parked_;
+  if (g < 0) return;
+  c.parked_ = -1;
+  freeGroup(g);
 }
 
 void PhysicsWorld::Impl::detach(int slot) {

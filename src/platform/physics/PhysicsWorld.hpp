@@ -107,7 +107,8 @@ class PhysicsWorld : public SceneService, public SceneSystem {
 
   // Collider side.
   void addCollider(Collider& c);
-  void removeCollider(Collider& c);
+  // park: keep a static collider's engine group for when it is enabled again.
+  void removeCollider(Collider& c, bool park = false);
   void refreshCollider(Collider& c);
   void colliderDying(Collider& c);
   void forgetCollider(Collider& c);

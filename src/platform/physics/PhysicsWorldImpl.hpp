@@ -11,6 +11,18 @@
 //   of seed triggers costs a few tree queries per step, one per nearby tooth,
 //   whatever the number of seeds far from the teeth. Triggers never go through
 //   the engine's narrowphase; solids do, for the simulation.
+//
+// Switching a static collider off and on
+//   Game code does it all through play (the teeth engage and lift with every
+//   press and every hit), and a group built anew costs its compound, its
+//   object, its broadphase proxy and its shape. So a static collider switched
+//   off parks its group instead: the group stays in the engine's world with a
+//   filter that pairs with nothing (its pairs removed at once), leaves the
+//   static list and keeps no members, and the collider notes it. Switched on
+//   again with the same shape, scale and trigger flag and still without a body
+//   above it, the collider takes the group back and nothing is allocated; in
+//   any other case the parked group is freed and a new one built. A collider
+//   that is destroyed frees what it parked.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -69,6 +81,11 @@ struct Group {
   int filterMask = 0;
   int listIndex = -1;  // in Impl::staticGroups
   int added = 0;       // children added since its tree was last rebuilt
+  // A parked static group (see above): its collider, the collider's shape
+  // (still the compound's only child) and what the shape was built from.
+  Collider* parkedBy = nullptr;
+  std::unique_ptr<btConvexShape> parkedShape;
+  Collider::Shape parkedDesc;
   // A body's triggers: the contact search's tree (the compound keeps none),
   // rebuilt when children joined since the last build.
   ChildTree triggers;
@@ -124,6 +141,11 @@ struct PhysicsWorld::Impl {
   void updateBody(int slot);
   void markSubtreePending(GameObject& object);
   void rebuildTriggers(PhysicsDetail::Group& g);
+  void park(int slot);
+  bool parkedFits(const Collider& c, const Vector3& scale) const;
+  int unpark(Collider& c);
+  void pairAgain(PhysicsDetail::Group& group);
+  void releaseParked(Collider& c);
 
   // Placement.
   void sync();

@@ -101,6 +101,29 @@ TEST_F(AudioSourceTest, TheClockIsRealTimeAndFollowsPitchChanges) {
   EXPECT_FALSE(s->isPlaying());
 }
 
+// Only playing sources are on the scene's clock: one that stops and starts
+// again, in any order around the frames, runs once per frame.
+TEST_F(AudioSourceTest, ASourceRestartedRunsOnTheClockOncePerFrame) {
+  AudioSource* s = makeSource();
+  makeSource();  // a silent neighbour
+  s->play();
+  driver.step(1);
+  EXPECT_FLOAT_EQ(s->playbackTime(), 0.25f);
+  s->stop();
+  s->play();
+  driver.step(1);
+  EXPECT_FLOAT_EQ(s->playbackTime(), 0.25f);
+  s->play();
+  s->play();
+  driver.step(2);
+  EXPECT_FLOAT_EQ(s->playbackTime(), 0.5f);
+  driver.step(2);
+  EXPECT_FALSE(s->isPlaying());
+  s->play();  // after its clip ended on its own
+  driver.step(1);
+  EXPECT_FLOAT_EQ(s->playbackTime(), 0.25f);
+}
+
 TEST_F(AudioSourceTest, TheOutputHearsStartsChangesAndOneStopPerVoice) {
   RecordingOutput out;
   scene.service<AudioSystem>().setOutput(&out);

@@ -322,6 +322,58 @@ TEST(TriggerContacts, StaticCollidersFollowTheirTransformsAndATriggerTouchesAnyS
             (Lines{"exit wall<probe", "exit probe<wall", "stay probe<rock", "stay rock<probe"}));
 }
 
+// A static collider switched off keeps its engine side for when it comes
+// back; whatever changed while it was off must still hold when it does.
+TEST(TriggerContacts, AStaticColliderSwitchedOnAgainIsWhatItIsNow) {
+  World w;
+  GameObject* holder = w.object("holder", {0, 0, 0});
+  GameObject* tooth = w.object("tooth", {0, 0, 0}, &holder->transform());
+  BoxCollider* toothCollider = w.box(tooth, {1, 1, 1}, true);
+  w.journal(tooth);
+  GameObject* seed = w.object("seed", {0.8f, 0, 0});
+  w.sphere(seed, 0.35f, true);
+  const Lines enter = {"enter tooth<seed"};
+  const Lines exit = {"exit tooth<seed"};
+  ASSERT_EQ(w.step(), enter);
+  Lines touching = enter;
+
+  struct Row {
+    const char* what;
+    std::function<void()> whileOff;
+    Lines whenOn;  // the step after it is switched on again
+  };
+  const std::vector<Row> rows = {
+      {"unchanged", [] {}, enter},
+      {"moved away", [&] { tooth->transform().setPosition({5, 0, 0}); }, {}},
+      {"moved back", [&] { tooth->transform().setPosition({0, 0, 0}); }, enter},
+      {"shrunk out of reach", [&] { toothCollider->setSize({0.5f, 0.5f, 0.5f}); }, {}},
+      {"grown back", [&] { toothCollider->setSize({1, 1, 1}); }, enter},
+      {"scaled out of reach", [&] { tooth->transform().setLocalScale({0.5f, 0.5f, 0.5f}); }, {}},
+      {"scaled back", [&] { tooth->transform().setLocalScale({1, 1, 1}); }, enter},
+      {"made solid (a trigger touches solids)", [&] { toothCollider->setTrigger(false); }, enter},
+      {"a trigger again", [&] { toothCollider->setTrigger(true); }, enter},
+      // A body above makes it a part of that body, which the seed is not.
+      {"given a body", [&] { w.body(holder, true); }, enter},
+  };
+  for (const Row& row : rows) {
+    toothCollider->setEnabled(false);
+    EXPECT_EQ(w.step(), touching.empty() ? Lines{} : exit) << row.what << ": switched off";
+    row.whileOff();
+    EXPECT_EQ(w.step(), Lines{}) << row.what << ": while off";
+    toothCollider->setEnabled(true);
+    EXPECT_EQ(w.step(), row.whenOn) << row.what;
+    touching = row.whenOn;
+  }
+  // Parts of one body never touch: the seed joins the tooth's body.
+  toothCollider->setEnabled(false);
+  w.step();
+  seed->transform().setParent(&holder->transform());
+  seed->getComponent<Collider>()->refresh();
+  toothCollider->setEnabled(true);
+  EXPECT_EQ(w.step(), Lines{});
+  EXPECT_EQ(toothCollider->attachedRigidbody(), holder->getComponent<Rigidbody>());
+}
+
 TEST(TriggerContacts, CollidersJoinTheNearestEnabledBodyAbove) {
   World w;
   GameObject* root = w.object("root", {0, 0, 0});
