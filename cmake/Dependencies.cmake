@@ -13,7 +13,8 @@ endif()
 # JNI for the Java bridge (corn_jni). The NDK provides the headers on Android;
 # on the desktop the JDK also provides the JVM and javac that the bridge's
 # tests run against. Without them corn_jni and its tests are left out.
-if(ANDROID)
+if(NOT CORN_JNI)
+elseif(ANDROID)
   find_package(JNI)
 else()
   find_package(JNI COMPONENTS JVM)
@@ -22,9 +23,11 @@ endif()
 
 # The desktop backend: window and input, OpenGL ES 3.0 through EGL, text,
 # sound, and PNG screenshots. Only corn_desktop links these.
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
-pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
-pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+if(CORN_DESKTOP)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+  pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+  pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+endif()
