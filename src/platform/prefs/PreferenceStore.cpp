@@ -416,8 +416,8 @@ bool PreferenceStore::saveLocked(bool quiet) {
     return true;
   }
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { doc[key] = v; }, value);
+  for (const auto& entry : values_) {
+    std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
   }
   std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
