@@ -1,21 +1,21 @@
 # The layering rule, enforced by the build: nothing above the desktop backend
-# includes or links SDL, GL, EGL, OpenAL (or the backend itself), so the game
-# and the runtime build for a phone's host unchanged.
+# includes or links SDL, GL, EGL, OpenAL, curl, SQLite (or the backend
+# itself), so the game and the runtime build for a phone's host unchanged.
 #
 # - Includes: cmake/LayeringCheck.cmake reads the sources; it runs before
 #   corn_platform compiles and again whenever a source or header changes, and
 #   fails the build with one line per offending include.
 # - Links: at the end of configuration every library defined in src/ other
 #   than corn_desktop is walked through its link libraries, direct and
-#   transitive; one that reaches the backend or a display or sound library
-#   fails the configuration with a line naming the library and the path.
+#   transitive; one that reaches the backend or a display, sound, network or
+#   storage library fails the configuration with a line naming the library and the path.
 
 # corn_check_link_layering(<target>...): the link half, for the given targets.
 # Kept a function of its own so a fixture project can run it.
 function(corn_check_link_layering)
-  set(forbidden_targets "^(corn_desktop|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL)|SDL2::.*|OpenGL::.*|OpenAL::.*)$")
-  set(forbidden_files "(^|/)(lib)?(SDL2|GL|GLESv[0-9]+|EGL|openal)([_-][A-Za-z0-9_.-]*)?(\\.so[.0-9]*|\\.a)?$")
-  set(forbidden_flags "^-l(SDL2[A-Za-z0-9_-]*|GL|GLESv[0-9]+|EGL|openal)$")
+  set(forbidden_targets "^(corn_desktop|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?)|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
+  set(forbidden_files "(^|/)(lib)?(SDL2|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3)([_-][A-Za-z0-9_.-]*)?(\\.so[.0-9]*|\\.a)?$")
+  set(forbidden_flags "^-l(SDL2[A-Za-z0-9_-]*|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3)$")
   set(offences 0)
   foreach(library IN LISTS ARGN)
     set(queue "${library}")
@@ -33,7 +33,7 @@ function(corn_check_link_layering)
         # One unwrapped line per offence; the error that fails the
         # configuration follows once all are listed.
         message(NOTICE "layering: ${library} links ${item} (${path}); only corn_desktop and "
-                       "the executables may link the desktop backend, SDL, GL, EGL or OpenAL")
+                       "the executables may link the desktop backend, SDL, GL, EGL, OpenAL, curl or SQLite")
         math(EXPR offences "${offences} + 1")
         continue()
       endif()
