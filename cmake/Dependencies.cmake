@@ -31,3 +31,19 @@ if(CORN_DESKTOP)
   pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
   pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 endif()
+
+# Analytics: uriparser reads app links and the collector's address (corn_platform);
+# the desktop analytics SDK keeps its outbox in SQLite and posts it with libcurl
+# (corn_analytics_desktop only). uriparser is found by header and library, since
+# its pkg-config and CMake files are installed per architecture.
+find_path(URIPARSER_INCLUDE_DIR uriparser/Uri.h REQUIRED)
+find_library(URIPARSER_LIBRARY NAMES uriparser liburiparser.so.1 REQUIRED)
+add_library(corn_uriparser INTERFACE)
+target_include_directories(corn_uriparser INTERFACE ${URIPARSER_INCLUDE_DIR})
+target_link_libraries(corn_uriparser INTERFACE ${URIPARSER_LIBRARY})
+if(CORN_DESKTOP)
+  pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+  # The analytics tests' local collector.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()

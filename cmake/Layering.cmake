@@ -6,14 +6,14 @@
 #   corn_platform compiles and again whenever a source or header changes, and
 #   fails the build with one line per offending include.
 # - Links: at the end of configuration every library defined in src/ other
-#   than corn_desktop is walked through its link libraries, direct and
+#   than the desktop backends (corn_desktop, corn_<name>_desktop) is walked through its link libraries, direct and
 #   transitive; one that reaches the backend or a display, sound, network or
 #   storage library fails the configuration with a line naming the library and the path.
 
 # corn_check_link_layering(<target>...): the link half, for the given targets.
 # Kept a function of its own so a fixture project can run it.
 function(corn_check_link_layering)
-  set(forbidden_targets "^(corn_desktop|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?)|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
+  set(forbidden_targets "^(corn_([a-z0-9_]+_)?desktop|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?)|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
   set(forbidden_files "(^|/)(lib)?(SDL2|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3)([_-][A-Za-z0-9_.-]*)?(\\.so[.0-9]*|\\.a)?$")
   set(forbidden_flags "^-l(SDL2[A-Za-z0-9_-]*|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3)$")
   set(offences 0)
@@ -32,8 +32,8 @@ function(corn_check_link_layering)
          OR item MATCHES "${forbidden_files}" OR item MATCHES "${forbidden_flags}"))
         # One unwrapped line per offence; the error that fails the
         # configuration follows once all are listed.
-        message(NOTICE "layering: ${library} links ${item} (${path}); only corn_desktop and "
-                       "the executables may link the desktop backend, SDL, GL, EGL, OpenAL, curl or SQLite")
+        message(NOTICE "layering: ${library} links ${item} (${path}); only the desktop "
+                       "backends and the executables may link the desktop backend, SDL, GL, EGL, OpenAL, curl or SQLite")
         math(EXPR offences "${offences} + 1")
         continue()
       endif()
@@ -76,13 +76,13 @@ function(corn_check_link_layering)
   endif()
 endfunction()
 
-# Every library that src/ defines, except the backend.
+# Every library that src/ defines, except the desktop backends.
 function(corn_check_src_link_layering)
   get_property(targets DIRECTORY "${PROJECT_SOURCE_DIR}/src" PROPERTY BUILDSYSTEM_TARGETS)
   set(libraries "")
   foreach(target IN LISTS targets)
     get_target_property(type "${target}" TYPE)
-    if(type MATCHES "_LIBRARY$" AND NOT target STREQUAL "corn_desktop")
+    if(type MATCHES "_LIBRARY$" AND NOT target MATCHES "^corn_([a-z0-9_]+_)?desktop$")
       list(APPEND libraries "${target}")
     endif()
   endforeach()

@@ -4,15 +4,19 @@
 # include that crosses a layer, naming the file and the line.
 #
 # The layers, from the bottom:
-# - src/platform/desktop: the desktop backend, the one place for SDL, GL, EGL,
+# - the desktop backends, src/platform/desktop and src/platform/<name>_desktop
+#   (corn_desktop, corn_analytics_desktop...): the one place for SDL, GL, EGL,
 #   OpenAL, curl and SQLite headers.
 # - src/platform/jni: the Java bridge, the one place for <jni.h>.
 # - the rest of src/platform: the runtime, which a phone's host also builds;
-#   none of the above, nor the backend's or the bridge's headers.
+#   none of the above, nor the backends' or the bridge's headers.
 # - everything else under src (the game): the same as the runtime. The game
 #   talks to the host only through the runtime's interfaces.
-# src/game/main.cpp is the desktop executable's entry, which wires the game to
-# the backend; it is the one game file that may include the backend.
+# The desktop executable's own sources, src/game/main.cpp and src/game/host/
+# (glue that only the executable compiles, never corn_logic), wire the game
+# to the backends; they are the one part of the game that may include them.
+# The developer screens (src/game/screens) are game code like any other: they
+# run on the runtime's interfaces, so they need no exception.
 #
 # An include is found by its #include line alone: a header reached through
 # another of our headers is checked where that header includes it.
@@ -24,7 +28,8 @@ get_filename_component(root "${CORN_LAYERING_ROOT}" ABSOLUTE)
 
 # Headers of the display, sound, network and storage libraries.
 set(media_headers "^(SDL2?/.*|SDL(_[A-Za-z0-9_]+)?\\.h|GL/.*|GLES[0-9]*/.*|EGL/.*|KHR/.*|AL/.*|curl/.*|sqlite3(ext)?\\.h)$")
-set(desktop_headers "(^|/)platform/desktop/|^(\\.\\./)+desktop/")
+set(desktop_folder "platform/([a-z0-9_]+_)?desktop/")
+set(desktop_headers "(^|/)${desktop_folder}|^(\\.\\./)+([a-z0-9_]+_)?desktop/")
 set(jni_headers "^jni\\.h$|(^|/)platform/jni/|^(\\.\\./)+jni/")
 
 file(GLOB_RECURSE sources RELATIVE "${root}"
@@ -33,7 +38,8 @@ list(SORT sources)
 
 set(violations 0)
 foreach(rel IN LISTS sources)
-  if(rel MATCHES "^src/platform/desktop/" OR rel STREQUAL "src/game/main.cpp")
+  if(rel MATCHES "^src/${desktop_folder}" OR rel STREQUAL "src/game/main.cpp"
+     OR rel MATCHES "^src/game/host/")
     continue()
   endif()
   set(allow_jni OFF)
@@ -77,9 +83,9 @@ foreach(rel IN LISTS sources)
     endif()
     set(why "")
     if(header MATCHES "${media_headers}")
-      set(why "which only src/platform/desktop may include")
+      set(why "which only the desktop backends (src/platform/desktop, src/platform/*_desktop) may include")
     elseif(header MATCHES "${desktop_headers}")
-      set(why "the desktop backend's header, which only the backend and src/game/main.cpp may include")
+      set(why "a desktop backend's header, which only the backends and the executable's src/game/main.cpp and src/game/host/ may include")
     elseif(NOT allow_jni AND header MATCHES "${jni_headers}")
       set(why "which only src/platform/jni may include")
     endif()

@@ -19,7 +19,8 @@ set(expected
   "layering: corn_render links GLESv2 (corn_render -> GLESv2)"
   "layering: corn_window links /usr/lib/libSDL2-2.0.so.0 (corn_window -> /usr/lib/libSDL2-2.0.so.0)"
   "layering: corn_egl links -lEGL (corn_egl -> -lEGL)"
-  "layering: corn_store links SQLite::SQLite3 (corn_store -> SQLite::SQLite3)")
+  "layering: corn_store links SQLite::SQLite3 (corn_store -> SQLite::SQLite3)"
+  "layering: corn_events links corn_analytics_desktop (corn_events -> corn_analytics_desktop)")
 foreach(line IN LISTS expected)
   string(FIND "${out}" "${line}" at)
   if(at EQUAL -1)
@@ -28,6 +29,6 @@ foreach(line IN LISTS expected)
 endforeach()
 string(REGEX MATCHALL "layering: [a-z_]+ links" reported "${out}")
 list(LENGTH reported count)
-if(NOT count EQUAL 7)
-  message(FATAL_ERROR "expected 7 lines, configuring reported ${count}: ${reported}")
+if(NOT count EQUAL 8)
+  message(FATAL_ERROR "expected 8 lines, configuring reported ${count}: ${reported}")
 endif()

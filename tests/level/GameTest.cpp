@@ -1,7 +1,9 @@
-// A whole game, headless: a scripted player goes through a list of three
-// levels, wins the first, loses the second on its second cob, reloads it and
-// wins it, wins the third and comes round to the first again. The saved
-// record advances only on wins, and only when the result screen moves on.
+// A whole game, headless, played only through pointer input on the game's
+// screen: a player goes through a list of three levels, wins the first, loses
+// the second on its second cob, reloads it and wins it by letting the cob
+// coast past its obstacles, wins the third and comes round to the first
+// again. The saved record advances only on wins, and only when the result
+// screen's tap moves on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +15,7 @@ namespace {
 
 using namespace GameplayTest;
 using QUOSK::PlayerStats::PlayerStatistics;
+using QUOSK::WindowsManager::WindowStates;
 
 int storedLevel() {
   const std::string json = Platform::Preferences::getString("PlayerData", "");
@@ -23,6 +26,7 @@ int storedLevel() {
 class GameTest : public testing::Test {
  protected:
   GameplayScene game;
+  Interface* ui = nullptr;
   int wins = 0;
   int losses = 0;
   int levelStarts = 0;
@@ -32,83 +36,89 @@ class GameTest : public testing::Test {
     game.addLevel({game.cob({.rings = "s"}), game.cob({.rings = "o.....os"})}, "second");
     game.addLevel({game.cob({.rings = "sss"})}, "third");
     game.start(false);
+    ui = &game.buildInterface();
     game.level->onLevelComplete.subscribe([this](int, bool win) { ++(win ? wins : losses); });
     game.level->onCornAppear.subscribe([this] { ++levelStarts; });
+    game.step(3);
   }
 
-  // The start tap brings the cob in; the player holds until the cob is done.
+  bool resultShown() const { return ui->resultWindow->state == WindowStates::enabled; }
+
+  // The start tap's finger stays down until the level ends.
   void holdToTheEnd() {
-    CornController* cob = game.corn();
-    ASSERT_NE(cob, nullptr);
-    ASSERT_TRUE(game.runUntil([&] { return cob->IsReady(); }, 30));
-    cob->Play();
-    const int index = game.level->CornIndex();
-    ASSERT_TRUE(
-        game.runUntil([&] { return game.corn() != cob || game.level->CornIndex() != index; }, 300));
+    game.press(0);
+    ASSERT_TRUE(game.runUntil([&] { return resultShown(); }, 600));
+    game.lift(0);
   }
-  // The player lets go as soon as the cob spins, and it coasts to its end.
-  void coastToTheEnd() {
-    CornController* cob = game.corn();
-    ASSERT_NE(cob, nullptr);
-    ASSERT_TRUE(game.runUntil([&] { return cob->IsReady(); }, 30));
-    ASSERT_TRUE(game.play());
-    cob->Stop();
-    ASSERT_TRUE(game.runUntil([&] { return game.corn() != cob; }, 300));
+  // The result screen's tap, once it takes one, and its fade-out.
+  void tapTheResult() {
+    Platform::UIGroup* group = ui->result->win ? ui->winGroup : ui->failGroup;
+    ASSERT_TRUE(game.runUntil([&] { return group->blocksPointer(); }, 50));
+    game.tap();
+    ASSERT_TRUE(game.runUntil([&] { return !resultShown(); }, 50));
   }
 };
 
 TEST_F(GameTest, WinLoseReloadAndWinAgainAroundTheLevelList) {
   EXPECT_EQ(storedLevel(), 0);
+  EXPECT_EQ(ui->levelLabel->text(), "LEVEL 1");
 
   // First level: won.
-  ASSERT_TRUE(game.appear());
   holdToTheEnd();
   EXPECT_EQ(wins, 1);
-  EXPECT_EQ(PlayerStatistics::Level(), 0) << "not before the result screen moves on";
-  game.step(10);
-  game.level->LoadNextCorn();
-  EXPECT_EQ(PlayerStatistics::Level(), 1);
+  EXPECT_EQ(storedLevel(), 0) << "not before the result screen moves on";
+  tapTheResult();
   EXPECT_EQ(storedLevel(), 1);
   EXPECT_EQ(game.level->LevelIndex(), 1);
+  EXPECT_EQ(ui->levelLabel->text(), "LEVEL 2");
 
-  // Second level: its first cob is won, its second lost on the second obstacle.
-  ASSERT_TRUE(game.appear());
-  holdToTheEnd();
+  // Second level: the held finger eats its first cob and runs the second into
+  // its first obstacle; a new press after the invincibility hits the second.
+  game.press(0);
+  ASSERT_TRUE(game.runUntil([&] { return game.character->WasHit; }, 300));
   ASSERT_EQ(game.level->CornIndex(), 1);
-  ASSERT_TRUE(game.runUntil([&] { return game.corn()->IsReady(); }, 30));
-  game.corn()->Play();
-  ASSERT_TRUE(game.runUntil([&] { return game.character->WasHit; }, 100))
-      << "the first obstacle stops it";
+  game.lift(0);
   ASSERT_TRUE(game.runUntil([&] { return !game.character->IsInvincible(); }, 100));
-  game.corn()->Play();
-  ASSERT_TRUE(game.runUntil([&] { return losses == 1; }, 200));
+  game.press(0);
+  ASSERT_TRUE(game.runUntil([&] { return resultShown(); }, 300));
+  game.lift(0);
+  EXPECT_EQ(losses, 1);
   EXPECT_EQ(wins, 1);
-  game.step(10);
+  tapTheResult();
   EXPECT_EQ(PlayerStatistics::Level(), 1) << "a loss saves nothing";
   EXPECT_EQ(storedLevel(), 1);
+  EXPECT_EQ(ui->levelLabel->text(), "LEVEL 2");
 
-  // Reloaded: the second level again from its first cob; the player coasts
-  // past the obstacles this time.
-  game.level->ReloadLevel();
+  // Reloaded: the second level again from its first cob. The player lifts
+  // after the first cob, then holds the second only until it spins and lets
+  // it coast past its obstacles to its end.
   EXPECT_EQ(game.level->CornIndex(), 0);
-  EXPECT_EQ(game.level->TotalCorns(), 6);
-  ASSERT_TRUE(game.appear());
-  holdToTheEnd();
-  coastToTheEnd();
+  game.press(0);
+  ASSERT_TRUE(game.runUntil([&] { return game.level->CornIndex() == 1; }, 300));
+  game.lift(0);
+  ASSERT_TRUE(game.runUntil([&] { return game.corn()->IsReady(); }, 30));
+  game.step();
+  game.press(0);
+  ASSERT_TRUE(game.runUntil([&] { return game.teethOn(); }, 30));
+  game.lift(0);
+  EXPECT_FALSE(game.teethOn());
+  ASSERT_TRUE(game.runUntil([&] { return resultShown(); }, 300));
   EXPECT_EQ(wins, 2);
-  EXPECT_EQ(PlayerStatistics::Level(), 1);
-  game.level->LoadNextCorn();
+  EXPECT_FALSE(game.character->WasHit) << "the teeth were up past both obstacles";
+  EXPECT_EQ(storedLevel(), 1);
+  tapTheResult();
   EXPECT_EQ(storedLevel(), 2);
 
   // Third level, then the list starts over.
-  ASSERT_TRUE(game.appear());
   holdToTheEnd();
   EXPECT_EQ(wins, 3);
-  game.level->LoadNextCorn();
+  tapTheResult();
   EXPECT_EQ(storedLevel(), 3);
   EXPECT_EQ(game.level->LevelIndex(), 0);
+  EXPECT_EQ(ui->levelLabel->text(), "LEVEL 4");
   EXPECT_EQ(game.level->TotalCorns(), 12) << "the first level's cob";
   EXPECT_EQ(levelStarts, 6) << "every cob that came into view";
+  EXPECT_EQ(losses, 1);
 }
 
 }  // namespace

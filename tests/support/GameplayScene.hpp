@@ -14,6 +14,20 @@
 // Ring patterns: one character per ring, front first: 's' seeds, 'o'
 // obstacles, 'p' peel sectors, '.' an empty slice (a gap).
 //
+// The interface (buildInterface, after start) is the game's screen as a player
+// meets it, laid out on a 1080x1920 screen at scale 1 (positions are screen
+// pixels, origin bottom-left):
+//   menu canvas (on top): the settings button at (980, 1820); the settings
+//     panel under it, closed by scaling it to nothing, with the vibration
+//     switch at (980, 1680) and the sound switch at (980, 1560);
+//   gameplay canvas: the start-level button's object (the waiting set, with
+//     the level label, which takes no pointer), the full-screen tap area (the
+//     playing set), the score label and the level indicator row at the top;
+//   result canvas (hidden at the first frame): the win and the fail group,
+//     each a full-screen result tap element, starting transparent and letting
+//     the pointer through; the result window's score label.
+// Anywhere away from the settings corner is empty screen for a start tap.
+//
 // No GoogleTest in here: the benchmark uses it too.
 #pragma once
 
@@ -49,7 +63,29 @@
 #include "platform/prefs/Preferences.hpp"
 #include "platform/render/MeshFilter.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/device/Screen.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/HorizontalLayoutGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/LayoutElement.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/TextLabel.hpp"
+#include "platform/ui/UIGroup.hpp"
 #include "progress/PlayerStatistics.hpp"
+#include "ui/CornIndicatorController.hpp"
+#include "ui/LevelIndicatorController.hpp"
+#include "ui/ResultCanvasController.hpp"
+#include "ui/ResultTapArea.hpp"
+#include "ui/ScoreCounter.hpp"
+#include "ui/StartLevelButtonController.hpp"
+#include "ui/TapArea.hpp"
+#include "ui/TapAreaGraphic.hpp"
+#include "windows/SettingsController.hpp"
+#include "windows/WindowManager.hpp"
+#include "windows/Window_Gameplay.hpp"
+#include "windows/Window_Menu.hpp"
+#include "windows/Window_Result.hpp"
 
 namespace GameplayTest {
 
@@ -129,6 +165,41 @@ class EventLog {
   Platform::EventToken started_, finished_, eating_;
 };
 
+// The interface's parts, as buildInterface makes them.
+struct Interface {
+  static constexpr Platform::Vector2 settingsAt{980, 1820};
+  static constexpr Platform::Vector2 vibroAt{980, 1680};
+  static constexpr Platform::Vector2 soundAt{980, 1560};
+  static constexpr Platform::Vector2 emptyAt{540, 900};
+  static constexpr float fadeTime = 0.1f;  // result fades
+  static constexpr float iconFadeTime = 0.06f;
+
+  QUOSK::WindowsManager::WindowManager* windows = nullptr;
+  Window_Menu* menuWindow = nullptr;
+  Window_Gameplay* gameplayWindow = nullptr;
+  Window_Result* resultWindow = nullptr;
+  Platform::Canvas* gameplayCanvas = nullptr;
+  Platform::Canvas* resultCanvas = nullptr;
+  SettingsController* settings = nullptr;
+  Platform::RectTransform* settingsPanel = nullptr;
+  Platform::Image* vibroIcon = nullptr;
+  Platform::Image* soundIcon = nullptr;
+  Corn::UI::StartLevelButtonController* startButton = nullptr;
+  GameObject* waiting = nullptr;  // the waiting set
+  Platform::TextLabel* levelLabel = nullptr;
+  Corn::UI::TapArea* tapArea = nullptr;
+  Corn::UI::TapAreaGraphic* tapGraphic = nullptr;
+  Corn::UI::ScoreCounter* score = nullptr;
+  Platform::TextLabel* scoreLabel = nullptr;
+  Corn::UI::LevelIndicatorController* indicator = nullptr;
+  std::shared_ptr<Corn::UI::CornIndicatorData> iconData =
+      std::make_shared<Corn::UI::CornIndicatorData>();
+  Corn::UI::ResultCanvasController* result = nullptr;
+  Platform::UIGroup* winGroup = nullptr;
+  Platform::UIGroup* failGroup = nullptr;
+  Platform::TextLabel* resultScore = nullptr;
+};
+
 class GameplayScene {
  public:
   Platform::Scene scene;
@@ -150,9 +221,10 @@ class GameplayScene {
   GameObject* levelObject = nullptr;
   LevelController* level = nullptr;
 
-  // A fresh record and preference store, saved at `savedLevel`.
-  explicit GameplayScene(int savedLevel = 0) {
-    Platform::Preferences::deleteAll();
+  // A fresh record and preference store, saved at `savedLevel`; with
+  // `freshStore` false the store is kept as it is (a restart of the game).
+  explicit GameplayScene(int savedLevel = 0, bool freshStore = true) {
+    if (freshStore) Platform::Preferences::deleteAll();
     if (savedLevel > 0) {
       Platform::Preferences::setString(std::string(QUOSK::PlayerStats::PlayerStatistics::DataKey),
                                        R"({"level":)" + std::to_string(savedLevel) +
@@ -164,7 +236,11 @@ class GameplayScene {
     buildCharacter();
     buildDrill();
   }
-  ~GameplayScene() { QUOSK::PlayerStats::PlayerStatistics::resetForTests(); }
+  ~GameplayScene() {
+    QUOSK::PlayerStats::PlayerStatistics::resetForTests();
+    SettingsController::canSound = true;
+    QUOSK::Vibrator::Vibrator::canVibrate = true;
+  }
 
   // A cob template assembled from a ring pattern.
   CornController* cob(const CobShape& shape = {}) {
@@ -227,6 +303,39 @@ class GameplayScene {
     return level;
   }
 
+  // The game's screen over the started level (see the layout above).
+  Interface ui;
+  Interface& buildInterface() {
+    Platform::Screen::resetSize();
+    // Everything is authored under an inactive root, then comes alive at once.
+    interfaceRoot_ = scene.createObject("interface");
+    interfaceRoot_->setActive(false);
+    GameObject* windowsObject = scene.createObject("windows", &interfaceRoot_->transform());
+    ui.windows = windowsObject->addComponent<QUOSK::WindowsManager::WindowManager>();
+    buildGameplayCanvas();
+    buildResultCanvas();
+    buildMenuCanvas();
+    ui.windows->_windows = {ui.menuWindow, ui.gameplayWindow, ui.resultWindow};
+    interfaceRoot_->setActive(true);
+    return ui;
+  }
+
+  // Pointer input, fed before the next step.
+  Platform::Input& input() { return driver.input(); }
+  // A finger goes down (or up) and one frame runs.
+  void press(int finger, Platform::Vector2 at = Interface::emptyAt) {
+    input().touchBegan(finger, at);
+    step();
+  }
+  void lift(int finger, Platform::Vector2 at = Interface::emptyAt) {
+    input().touchEnded(finger, at);
+    step();
+  }
+  void tap(Platform::Vector2 at = Interface::emptyAt, int finger = 0) {
+    press(finger, at);
+    lift(finger, at);
+  }
+
   // Records every level event from start() on.
   std::unique_ptr<EventLog> log = std::make_unique<EventLog>();
 
@@ -258,6 +367,163 @@ class GameplayScene {
   static bool shown(const ToothController* t) { return t->renderer->enabled(); }
 
  private:
+  GameObject* canvasObject(const std::string& name, int sortingOrder) {
+    GameObject* o = scene.createObject(name, &interfaceRoot_->transform());
+    o->addComponent<Platform::Canvas>()->sortingOrder = sortingOrder;
+    return o;
+  }
+  // An element placed by its centre, in screen pixels.
+  GameObject* element(const std::string& name, GameObject* parent, Platform::Vector2 centre,
+                      Platform::Vector2 size) {
+    GameObject* o = scene.createObject(name, &parent->transform());
+    auto* r = o->addComponent<Platform::RectTransform>();
+    r->setAnchors({0, 0}, {0, 0});
+    r->setSizeDelta(size);
+    r->setAnchoredPosition(centre);
+    return o;
+  }
+  GameObject* fullScreen(const std::string& name, GameObject* parent) {
+    GameObject* o = scene.createObject(name, &parent->transform());
+    o->addComponent<Platform::RectTransform>()->stretchToParent();
+    return o;
+  }
+  Platform::TextLabel* label(const std::string& name, GameObject* parent, Platform::Vector2 at) {
+    auto* l = element(name, parent, at, {400, 80})->addComponent<Platform::TextLabel>();
+    l->setRaycastTarget(false);
+    return l;
+  }
+  template <class W>
+  W* window(GameObject* o, QUOSK::WindowsManager::Windows kind,
+            QUOSK::WindowsManager::WindowStates state) {
+    auto* w = o->addComponent<W>();
+    w->window = kind;
+    w->state = state;
+    Platform::CallPoints::validate(*w);
+    return w;
+  }
+
+  void buildGameplayCanvas() {
+    using namespace Corn::UI;
+    GameObject* c = canvasObject("gameplay canvas", 0);
+    ui.gameplayCanvas = c->getComponent<Platform::Canvas>();
+    ui.gameplayWindow = window<Window_Gameplay>(c, QUOSK::WindowsManager::Windows::Gameplay,
+                                               QUOSK::WindowsManager::WindowStates::enabled);
+
+    GameObject* score = element("score", c, {540, 1800}, {400, 80});
+    ui.scoreLabel = score->addComponent<Platform::TextLabel>();
+    ui.scoreLabel->setRaycastTarget(false);
+    ui.score = score->addComponent<ScoreCounter>();
+    ui.score->scoreValue = ui.scoreLabel;
+    ui.score->levelController = level;
+
+    // The tap area goes first, under everything else of the canvas.
+    GameObject* tapObject = fullScreen("tap area", c);
+    ui.tapGraphic = tapObject->addComponent<TapAreaGraphic>();
+    ui.tapGraphic->window = ui.gameplayWindow;
+    ui.tapArea = tapObject->addComponent<TapArea>();
+    ui.tapArea->levelController = level;
+    Platform::CallPoints::validate(*ui.tapArea);
+
+    ui.waiting = element("start", c, {540, 400}, {600, 200});
+    ui.levelLabel = label("level label", ui.waiting, {300, 100});
+    ui.startButton = ui.waiting->addComponent<StartLevelButtonController>();
+    ui.startButton->level = level;
+    ui.startButton->levelLabel = ui.levelLabel;
+    ui.startButton->_tapArea = ui.tapArea;
+    ui.startButton->disableOnClick = {ui.waiting};
+    ui.startButton->enableOnClick = {tapObject};
+
+    for (const char* name : {"regular", "gathered"}) {
+      auto sprite = std::make_shared<Platform::Sprite>();
+      sprite->name = name;
+      (name[0] == 'r' ? ui.iconData->regular : ui.iconData->gathered) = sprite;
+    }
+    ui.iconData->elementFadeTime = Interface::iconFadeTime;
+    ui.iconData->iconFadeTime = Interface::iconFadeTime;
+    GameObject* icon = scene.createTemplate("icon");
+    icon->addComponent<Platform::RectTransform>()->setSizeDelta({60, 60});
+    auto* indicatorIcon = icon->addComponent<CornIndicatorController>();
+    indicatorIcon->group = icon->addComponent<Platform::UIGroup>();
+    indicatorIcon->layout = icon->addComponent<Platform::LayoutElement>();
+    indicatorIcon->image = icon->addComponent<Platform::Image>();
+    indicatorIcon->image->setRaycastTarget(false);
+    indicatorIcon->data = ui.iconData;
+    GameObject* row = element("level indicator", c, {540, 1700}, {600, 80});
+    row->addComponent<Platform::HorizontalLayoutGroup>();
+    ui.indicator = row->addComponent<LevelIndicatorController>();
+    ui.indicator->cornIndicatorTemplate = indicatorIcon;
+    ui.indicator->levelController = level;
+    ui.indicator->poolCapacity = 4;
+  }
+
+  void buildResultCanvas() {
+    using namespace Corn::UI;
+    GameObject* c = canvasObject("result canvas", 1);
+    ui.resultCanvas = c->getComponent<Platform::Canvas>();
+    ui.resultWindow = window<Window_Result>(c, QUOSK::WindowsManager::Windows::Result,
+                                           QUOSK::WindowsManager::WindowStates::disabled);
+    ui.result = c->addComponent<ResultCanvasController>();
+    ui.result->windowManager = ui.windows;
+    ui.result->levelController = level;
+    ui.result->gamePlayTapArea = ui.tapArea;
+    ui.result->fadeIn = {Interface::fadeTime, Platform::AnimationCurve::linear(0, 0, 1, 1)};
+    ui.result->fadeOut = {Interface::fadeTime, Platform::AnimationCurve::linear(0, 1, 1, 0)};
+    for (bool won : {true, false}) {
+      GameObject* g = fullScreen(won ? "win group" : "fail group", c);
+      auto* group = g->addComponent<Platform::UIGroup>();
+      group->setAlpha(0);
+      group->setInteractable(false);
+      group->setBlocksPointer(false);
+      GameObject* tapObject = fullScreen(won ? "win tap" : "fail tap", g);
+      tapObject->addComponent<NonDrawingGraphic>();
+      tapObject->addComponent<ResultTapArea>()->resultCanvas = ui.result;
+      (won ? ui.winGroup : ui.failGroup) = group;
+    }
+    ui.result->winGroup = ui.winGroup;
+    ui.result->failGroup = ui.failGroup;
+    ui.resultScore = label("result score", c, {540, 1200});
+    ui.resultWindow->_score = ui.resultScore;
+  }
+
+  void buildMenuCanvas() {
+    using QUOSK::Animations::TweenAppendSequence;
+    GameObject* c = canvasObject("menu canvas", 2);
+    ui.menuWindow = window<Window_Menu>(c, QUOSK::WindowsManager::Windows::Menu,
+                                       QUOSK::WindowsManager::WindowStates::enabled);
+    GameObject* button = element("settings button", c, Interface::settingsAt, {120, 120});
+    button->addComponent<Platform::Image>();
+    auto* settingsButton = button->addComponent<Platform::Button>();
+    // The panel hangs from the settings corner and opens by growing to full size.
+    GameObject* panel = element("settings panel", c, {980, 1620}, {120, 240});
+    ui.settingsPanel = panel->getComponent<Platform::RectTransform>();
+    auto* animator = panel->addComponent<TweenAppendSequence>();
+    animator->controlableByScript = true;
+    animator->hasScale = true;
+    animator->_useDefaultClickAnim = false;
+    animator->_stdScale = Vector3(1, 1, 1);
+    for (float to : {1.0f, 0.0f}) {
+      TweenAppendSequence::AnimationsSimultanious group;
+      TweenAppendSequence::Animations grow;
+      grow.animType = TweenAppendSequence::AnimTypes::scale;
+      grow.changeVector = Vector3(to, to, to);
+      grow.duration = 0.1f;
+      group.animationsSimultanious.push_back(grow);
+      animator->_animationsSequence.push_back(group);
+    }
+    auto* vibro = element("vibro switch", panel, {60, 180}, {100, 100});
+    ui.vibroIcon = vibro->addComponent<Platform::Image>();
+    auto* sound = element("sound switch", panel, {60, 60}, {100, 100});
+    ui.soundIcon = sound->addComponent<Platform::Image>();
+    ui.settings = panel->addComponent<SettingsController>();
+    ui.settings->_animator = animator;
+    ui.settings->_settingsButton = settingsButton;
+    ui.settings->_vibro = vibro->addComponent<Platform::Button>();
+    ui.settings->_sound = sound->addComponent<Platform::Button>();
+    ui.settings->_vibroIcon = ui.vibroIcon;
+    ui.settings->_soundIcon = ui.soundIcon;
+    ui.settings->_offColor = Platform::Color(0.4f, 0.4f, 0.4f, 1);
+  }
+
   void buildCharacter() {
     characterObject = scene.createObject("character");
     // Authored values go in before the creation hook runs.
@@ -349,6 +615,7 @@ class GameplayScene {
     return s;
   }
 
+  GameObject* interfaceRoot_ = nullptr;
   std::map<char, GameObject*> seeds_;
   std::map<std::string, CornSlice*> slices_;
 };

@@ -128,6 +128,18 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       o.dataDir = v;
+    } else if (flag == "--analytics-url") {
+      if (!value(v)) return false;
+      o.analyticsUrl = v;
+    } else if (flag == "--app-link") {
+      if (!value(v)) return false;
+      o.appLink = v;
+    } else if (flag == "--deferred-app-link") {
+      if (!value(v)) return false;
+      o.deferredAppLink = v;
+    } else if (flag == "--screen") {
+      if (!value(v)) return false;
+      o.screen = v;
     } else {
       error = "unknown option \"" + std::string(flag) + "\"";
       return false;
@@ -136,7 +148,9 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
       error = std::string(flag) + " takes no value";
       return false;
     }
-    if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir") && v.empty()) {
+    if ((flag == "--screenshot" || flag == "--content" || flag == "--data-dir" ||
+         flag == "--analytics-url" || flag == "--screen") &&
+        v.empty()) {
       error = std::string(flag) + " needs a non-empty value";
       return false;
     }
@@ -155,6 +169,10 @@ std::string usage() {
          "  --content DIR       authored content folder\n"
          "  --data-dir DIR      folder of the saved preferences\n"
          "  --stats             show the frame-stats overlay (F3 toggles it)\n"
+         "  --analytics-url URL post analytics events there (http or https)\n"
+         "  --app-link URL      launch as if opened through this app link\n"
+         "  --deferred-app-link URL  the deferred app link handed to the game\n"
+         "  --screen NAME       a developer screen: vibration-console, workshop\n"
          "keys: F3 frame stats, F2 next screen preset, Escape quits\n";
 }
 

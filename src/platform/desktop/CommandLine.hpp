@@ -12,6 +12,11 @@
 //   --content DIR       where authored content is read from
 //   --data-dir DIR      where the preference store keeps its file
 //   --stats             show the frame-stats overlay from the start (F3 toggles)
+//   --analytics-url URL where analytics events are posted (http or https)
+//   --app-link URL      the app link the game is launched with
+//   --deferred-app-link URL  the deferred app link the game is handed
+//   --screen NAME       show a developer screen instead of the game (main()
+//                       checks the name against the screens it knows)
 #pragma once
 
 #include <cstdint>
@@ -40,9 +45,13 @@ struct DesktopOptions {
   std::string screenshot;
   std::string contentDir;
   std::string dataDir;
+  std::string analyticsUrl;
+  std::string appLink;
+  std::string deferredAppLink;
   int width = 540;
   int height = 960;
   std::optional<uint32_t> seed;
+  std::string screen;  // empty: the game
 };
 
 // Fills `options` from argv; false with `error` set (one line naming the flag

@@ -17,6 +17,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) 
 
 DesktopHost::~DesktopHost() {
   detach();
+  rumble_.reset();
   output_.reset();
   audio_.close();
   renderer_.reset();
@@ -37,6 +38,11 @@ bool DesktopHost::start() {
   // A headless run reports an unknown device, so its output does not depend
   // on the machine it runs on.
   if (!options_.headless) Device::set(Device::fromOperatingSystem());
+  // Likewise a headless run never vibrates whatever is plugged in.
+  if (!options_.headless) {
+    rumble_ = RumbleVibrationBridge::open();
+    if (rumble_) JavaBridge::setCurrent(rumble_.get());
+  }
   for (size_t i = 0; i < screenPresets().size(); ++i) {
     if (screenPresets()[i].width == options_.width &&
         screenPresets()[i].height == options_.height) {
@@ -120,6 +126,7 @@ bool DesktopHost::frame(float dt) {
   Clock::time_point begin = Clock::now();
   bool running = pollEvents();
   if (!running) return false;
+  if (rumble_) rumble_->update();
   scene_->tick(dt);
   lastDrawCalls_ = renderer_->render(*scene_, window_.drawableWidth(), window_.drawableHeight(),
                                      &stats_, window_.pixelScale());

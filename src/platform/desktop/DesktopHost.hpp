@@ -8,6 +8,10 @@
 // or Escape ends the run, as does the frame count of --frames. The
 // screenshot of --screenshot is the last frame drawn.
 //
+// A windowed run with a game controller that has rumble motors installs the
+// rumble vibration plugin as the Java bridge (RumbleVibrationBridge.hpp) and
+// moves its pattern on every frame; otherwise the none bridge stays.
+//
 // The host owns no game code: main() builds the scene and hands it over.
 #pragma once
 
@@ -20,6 +24,7 @@
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/desktop/FrameStats.hpp"
 #include "platform/desktop/OpenAlOutput.hpp"
+#include "platform/desktop/RumbleVibrationBridge.hpp"
 #include "platform/desktop/SdlInput.hpp"
 
 namespace Platform::Desktop {
@@ -70,6 +75,7 @@ class DesktopHost {
   Scene* scene_ = nullptr;
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<PhysicsStepTimer> physicsTimer_;
+  std::unique_ptr<RumbleVibrationBridge> rumble_;
   int lastDrawCalls_ = 0;
   size_t preset_ = 0;
 };

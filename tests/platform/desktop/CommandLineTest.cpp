@@ -20,7 +20,9 @@ TEST(CommandLine, ReadsEveryFlag) {
   std::string error;
   ASSERT_TRUE(parse(
       {"--headless", "--frames", "120", "--fixed-dt", "0.02", "--screenshot", "out.png",
-       "--data-dir=/tmp/d", "--size", "360x640", "--seed", "42", "--content", "content", "--stats"},
+       "--data-dir=/tmp/d", "--size", "360x640", "--seed", "42", "--content", "content", "--stats",
+       "--analytics-url", "http://127.0.0.1:8080/c", "--app-link", "corn://open?request_ids=1",
+       "--deferred-app-link="},
       o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -33,6 +35,9 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(o.height, 640);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.contentDir, "content");
+  EXPECT_EQ(o.analyticsUrl, "http://127.0.0.1:8080/c");
+  EXPECT_EQ(o.appLink, "corn://open?request_ids=1");
+  EXPECT_EQ(o.deferredAppLink, "");
 
   DesktopOptions defaults;
   ASSERT_TRUE(parse({}, defaults, error));
@@ -78,6 +83,7 @@ TEST(CommandLine, RefusesBadFlagsWithALineNamingThem) {
       {{"--seed", "4294967296"}, "--seed"},
       {{"--size", "big"}, "--size"},
       {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
+      {{"--analytics-url", ""}, "--analytics-url needs a non-empty value"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--fullscreen"}, "unknown option \"--fullscreen\""},
   };
@@ -87,6 +93,18 @@ TEST(CommandLine, RefusesBadFlagsWithALineNamingThem) {
     EXPECT_FALSE(parse(c.args, o, error)) << c.mentions;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
   }
+}
+
+TEST(CommandLine, ScreenNamesADeveloperScreen) {
+  DesktopOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--screen", "workshop"}, o, error)) << error;
+  EXPECT_EQ(o.screen, "workshop");
+  EXPECT_FALSE(parse({"--screen="}, o, error));
+  EXPECT_EQ(error, "--screen needs a non-empty value");
+  DesktopOptions defaults;
+  ASSERT_TRUE(parse({}, defaults, error));
+  EXPECT_TRUE(defaults.screen.empty());
 }
 
 }  // namespace

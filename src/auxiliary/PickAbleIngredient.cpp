@@ -1,0 +1,7 @@
+#include "auxiliary/PickAbleIngredient.hpp"
+
+bool PickAbleIngredient::PickUp() {
+  bool picked = IPickUpAbleItem::PickUp();
+  if (_animator) _animator->PlayAnim(0);
+  return picked;
+}
