@@ -1,6 +1,16 @@
-// The corn executable: parses the command line, opens the preference store,
-// starts the desktop host and runs the scene in it. Until the game's scene is
-// assembled the scene is the backend demo.
+// The corn executable: parses the command line, reads and checks the content
+// folder, opens the preference store, starts the desktop host and runs the
+// game's scene in it.
+//
+//   corn                      plays the game
+//   corn --check-content [D]  checks a content folder, prints one line per
+//                             fault, exits 0 when there is none and 2 otherwise
+//   corn --demo               the runtime demo scene
+//   corn --screen NAME        a developer screen (vibration-console, workshop)
+//
+// A content folder with faults stops the game before anything else happens:
+// the faults go to stderr and the exit status is 2, and the player's record
+// is never opened, so broken content can not reset or change it.
 //
 // Preferences: a windowed run keeps them in the data folder (--data-dir, or
 // the user's data folder); a headless run keeps them in memory unless
@@ -16,7 +26,10 @@
 #include <string>
 
 #include "analytics/AddAnalytics.hpp"
+#include "game/ContentFolder.hpp"
 #include "game/DemoScene.hpp"
+#include "game/GameScene.hpp"
+#include "game/content/ContentLoader.hpp"
 #include "game/screens/Screens.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
@@ -46,6 +59,27 @@ int main(int argc, char** argv) {
                  options.screen.c_str());
     return 2;
   }
+
+  Game::GameContent content;
+  const bool game = !options.demo && options.screen.empty();
+  if (game || options.checkContent) {
+    const std::string folder = Game::findContentFolder(options.contentDir, CORN_CONTENT_DIR);
+    Game::ContentProblems problems;
+    Game::loadContent(folder, content, problems);
+    for (const std::string& line : problems.lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!problems.empty()) {
+      std::fprintf(stderr, "corn: %zu content fault%s in %s\n", problems.size(),
+                   problems.size() == 1 ? "" : "s", folder.c_str());
+      return 2;
+    }
+    // The host reads the pictures sprites name from the same folder.
+    options.contentDir = folder;
+    if (options.checkContent) {
+      std::printf("corn: content in %s is sound\n", folder.c_str());
+      return 0;
+    }
+  }
+
   if (options.seed) Random::seed(*options.seed);
   std::filesystem::path dataFolder;
   if (!options.headless || !options.dataDir.empty()) {
@@ -64,7 +98,6 @@ int main(int argc, char** argv) {
   AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
   SocialSdk::setCurrent(&social);
 
-  std::printf("corn: the game is not yet playable; showing the runtime demo.\n");
   Desktop::DesktopHost host(options);
   if (!host.start()) return 1;
   int code = 0;
@@ -73,8 +106,10 @@ int main(int argc, char** argv) {
     scene.service<PreferencesAutosave>();
     if (!options.screen.empty()) {
       Game::buildScreen(options.screen, scene);
-    } else {
+    } else if (options.demo) {
       Game::buildDemoScene(scene);
+    } else {
+      Game::buildGameScene(scene, content);
       Game::addAnalytics(scene);
     }
     code = host.run(scene);

@@ -14,6 +14,10 @@
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RequiredComponents.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/render/MeshFilter.hpp"
+#include "platform/render/MeshRenderer.hpp"
 
 namespace Platform {
 class AudioSource;
@@ -27,6 +31,13 @@ class CharacterController;
 
 class SeedController : public Platform::Component {
  public:
+  // A seed is eaten through its trigger, drawn by its renderer: adding one
+  // brings a collider (a sphere unless it has one), a renderer and a mesh.
+  using RequiredComponents =
+      Platform::Requires<Platform::Require<Platform::Collider, Platform::SphereCollider>,
+                         Platform::Require<Platform::MeshRenderer>,
+                         Platform::Require<Platform::MeshFilter>>;
+
   Platform::Event<SeedController*> onDisable;
 
   // Authored and required: the tag of the eating colliders, the burst direction.

@@ -52,6 +52,11 @@
 // running, so an event raise in progress can finish. Destroying an object
 // destroys its children and components. Refs read absent once it is freed.
 //
+// Companions. A component class may declare RequiredComponents
+// (RequiredComponents.hpp): adding it adds the companions the object lacks
+// first and runs its onValidate before awake, so a component added in code
+// is as complete as one assembled from content.
+//
 // Copying (Scene::instantiate) copies every component with its copy
 // constructor, so a component's fields are its authored values: Refs inside
 // the copied tree are remapped into the copy; runtime state in the base

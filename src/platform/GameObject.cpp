@@ -22,11 +22,12 @@ void GameObject::setActive(bool active) {
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> c,
-                              Component* (*cloner)(const Component&)) {
+                              Component* (*cloner)(const Component&), bool validate) {
   Component* raw = c.get();
   raw->owner_ = this;
   raw->cloner_ = cloner;
   components_.push_back(std::move(c));
+  if (validate) CallPoints::validate(*raw);
   if (activeInHierarchy_) Lifecycle::refresh(*raw);
   return raw;
 }

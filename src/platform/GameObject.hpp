@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Object.hpp"
+#include "platform/RequiredComponents.hpp"
 #include "platform/Transform.hpp"
 
 namespace Platform {
@@ -47,6 +48,9 @@ class GameObject : public Object {
   bool isTemplate() const { return !inScene_; }
   bool destroyPending() const { return destroyPending_; }
 
+  // Adds a T. A T that declares RequiredComponents (RequiredComponents.hpp)
+  // first gets its missing companions, and has its validation hook run
+  // before its creation hook.
   template <class T, class... A>
   T* addComponent(A&&... args);
 
@@ -71,7 +75,10 @@ class GameObject : public Object {
 
   GameObject(Scene& scene, std::string name, bool inScene);
 
-  Component* attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&));
+  Component* attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&),
+                    bool validate = false);
+  template <class... R>
+  void addRequired(Requires<R...>*);
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const;
 
@@ -95,10 +102,24 @@ namespace Platform {
 template <class T, class... A>
 T* GameObject::addComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
+  constexpr bool hasCompanions = requires { typename T::RequiredComponents; };
+  if constexpr (hasCompanions) addRequired(static_cast<typename T::RequiredComponents*>(nullptr));
   auto c = std::make_unique<T>(std::forward<A>(args)...);
-  return static_cast<T*>(attach(std::move(c), [](const Component& original) -> Component* {
-    return new T(static_cast<const T&>(original));
-  }));
+  return static_cast<T*>(attach(
+      std::move(c),
+      [](const Component& original) -> Component* {
+        return new T(static_cast<const T&>(original));
+      },
+      hasCompanions));
+}
+
+template <class... R>
+void GameObject::addRequired(Requires<R...>*) {
+  (
+      [this] {
+        if (!getComponent<typename R::base>()) addComponent<typename R::fallback>();
+      }(),
+      ...);
 }
 
 template <class T>

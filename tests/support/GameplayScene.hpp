@@ -588,9 +588,8 @@ class GameplayScene {
       seed = o->addComponent<SeedController>();
     }
     seed->data = seedData;
-    o->addComponent<Platform::SphereCollider>()->setRadius(0.05f);
-    o->addComponent<Platform::MeshFilter>();
-    o->addComponent<Platform::MeshRenderer>();
+    // The seed brought its collider, renderer and mesh with it.
+    o->getComponent<Platform::SphereCollider>()->setRadius(0.05f);
     if (seedClip) o->addComponent<Platform::AudioSource>(seedClip)->playOnAwake = false;
     seeds_[kind] = o;
     return o;

@@ -89,6 +89,17 @@ bool parseCommandLine(int argc, const char* const* argv, DesktopOptions& o, std:
       o.headless = true;
     } else if (flag == "--stats") {
       o.stats = true;
+    } else if (flag == "--demo") {
+      o.demo = true;
+    } else if (flag == "--check-content") {
+      // The folder is optional: the next argument, unless it is a flag.
+      o.checkContent = true;
+      if (hasInline) {
+        o.contentDir = inlineValue;
+        hasInline = false;
+      } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+        o.contentDir = argv[++i];
+      }
     } else if (flag == "--frames") {
       if (!value(v)) return false;
       if (!parseNumber(v, o.frames) || o.frames < 1) {
@@ -167,6 +178,8 @@ std::string usage() {
          "  --size WxH|PRESET   window size (default 540x960; presets 16:9 18:9 19.5:9 20:9 4:3)\n"
          "  --seed N            seed of the random source\n"
          "  --content DIR       authored content folder\n"
+         "  --check-content [DIR]  check the content folder, print each fault, exit\n"
+         "  --demo              show the runtime demo instead of the game\n"
          "  --data-dir DIR      folder of the saved preferences\n"
          "  --stats             show the frame-stats overlay (F3 toggles it)\n"
          "  --analytics-url URL post analytics events there (http or https)\n"

@@ -10,6 +10,8 @@
 //   --size WxH|PRESET   window size in points (540x960 by default)
 //   --seed N            seed of the runtime's random source
 //   --content DIR       where authored content is read from
+//   --check-content [DIR]  check a content folder and exit (status 2 on faults)
+//   --demo              the runtime demo instead of the game
 //   --data-dir DIR      where the preference store keeps its file
 //   --stats             show the frame-stats overlay from the start (F3 toggles)
 //   --analytics-url URL where analytics events are posted (http or https)
@@ -40,6 +42,8 @@ struct DesktopOptions {
   bool headless = false;
   bool help = false;
   bool stats = false;
+  bool demo = false;
+  bool checkContent = false;
   int frames = 0;        // 0: until the window closes
   float fixedDt = 0.0f;  // 0: measured frame time
   std::string screenshot;

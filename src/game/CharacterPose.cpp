@@ -1,0 +1,84 @@
+#include "game/CharacterPose.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/GameObject.hpp"
+#include "platform/Transform.hpp"
+#include "platform/animator/Animator.hpp"
+
+namespace Game {
+
+namespace {
+
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+
+const int kIdle = Platform::Animator::stringToHash("Idle");
+const int kEat = Platform::Animator::stringToHash("Eat");
+const int kBite = Platform::Animator::stringToHash("Bite");
+const int kWin = Platform::Animator::stringToHash("Win");
+const int kFail = Platform::Animator::stringToHash("Fail");
+const int kPreFail = Platform::Animator::stringToHash("PreFail");
+
+}  // namespace
+
+void CharacterPose::start() {
+  if (face) facePosition_ = face->localPosition();
+  if (mouth) mouthScale_ = mouth->localScale();
+  rested_ = true;
+}
+
+CharacterPose::Pose CharacterPose::poseOf(int hash, float phase, float time) {
+  Pose p;
+  const float wave = std::sin(phase * kTwoPi);
+  if (hash == kIdle) {
+    p.offset.y = 0.04f * wave;
+  } else if (hash == kEat) {
+    p.offset = {0, -0.05f, -0.12f};
+    p.euler.x = 6;
+    p.open = 0.25f + 0.25f * wave;
+  } else if (hash == kBite) {
+    p.offset = {0, -0.08f, -0.15f};
+    p.euler.x = 8;
+    p.open = 0.5f * std::abs(std::sin(phase * std::numbers::pi_v<float>));
+  } else if (hash == kWin) {
+    p.offset.y = 0.35f * std::abs(std::sin(phase * kTwoPi * 1.5f)) * (1 - phase * 0.5f);
+    p.open = 0.5f;
+  } else if (hash == kFail) {
+    p.offset = {0.05f * phase, -0.25f * phase, 0};
+    p.euler.z = 12 * phase;
+    p.open = -0.3f * phase;
+  } else if (hash == kPreFail) {
+    p.offset.x = 0.03f * std::sin(time * 60);
+    p.euler.z = 2.5f * std::sin(time * 47);
+  }
+  return p;
+}
+
+void CharacterPose::update() {
+  if (!rested_ || !animator) return;
+  Pose total;
+  for (int layer = 0; layer < 2; ++layer) {
+    const float layerWeight = layer == 0 ? 1.0f : animator->getLayerWeight(layer);
+    if (layerWeight <= 0) continue;
+    for (const Platform::AnimatorStateWeight& s : animator->stateWeights(layer)) {
+      const Platform::AnimatorState* state = animator->state(layer, s.stateIndex);
+      const int hash =
+          state && !state->pose.empty() ? Platform::Animator::stringToHash(state->pose) : s.nameHash;
+      const Pose p = poseOf(hash, s.phase, static_cast<float>(time().time));
+      const float w = s.weight * layerWeight;
+      total.offset += p.offset * w;
+      total.euler += p.euler * w;
+      total.open += p.open * w;
+    }
+  }
+  if (Platform::Transform* f = face.get()) {
+    f->setLocalPosition(facePosition_ + total.offset);
+    f->setLocalEulerAngles(total.euler);
+  }
+  if (Platform::Transform* m = mouth.get()) {
+    m->setLocalScale({mouthScale_.x, mouthScale_.y * std::max(0.2f, 1 + total.open), mouthScale_.z});
+  }
+}
+
+}  // namespace Game

@@ -1,0 +1,179 @@
+// The content check on broken copies of the shipped content: each kind of
+// authoring fault is reported on a line that names its file and JSON path,
+// and the game refuses to start on such a folder with status 2, leaving the
+// player's record alone. The shipped content itself passes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "game/GameRig.hpp"
+#include "game/content/ContentLoader.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path tempFolder(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("corn-content-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(p);
+  return p;
+}
+
+// A copy of the shipped content with one file changed by `edit`.
+fs::path brokenCopy(const std::string& name, const std::string& file,
+                    const std::function<void(json&)>& edit) {
+  const fs::path folder = tempFolder(name);
+  fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
+  std::ifstream in(folder / file);
+  json doc = json::parse(in);
+  in.close();
+  edit(doc);
+  std::ofstream(folder / file) << doc.dump(2);
+  return folder;
+}
+
+std::string problemsOf(const fs::path& folder) {
+  Game::GameContent content;
+  Game::ContentProblems problems;
+  Game::loadContent(folder.string(), content, problems);
+  // Each line starts after a newline, so a test can find a whole line's start.
+  std::string all = "\n";
+  for (const auto& line : problems.lines()) all += line + "\n";
+  return all;
+}
+
+struct Broken {
+  const char* name;
+  const char* file;
+  std::function<void(json&)> edit;
+  const char* expected;  // the start of the line reported
+};
+
+TEST(ContentCheck, TheShippedContentIsSound) {
+  EXPECT_EQ(problemsOf(GameTest::shippedContent()), "\n");
+}
+
+TEST(ContentCheck, EachAuthoringFaultIsReportedWithItsFileAndPath) {
+  const Broken cases[] = {
+      {"unreachable", "cobs.json", [](json& d) { d["cobs"]["first"]["overrun"] = -3.0; },
+       "cobs.json: cobs.first.overrun: the cob stops before its last seeds reach the teeth"},
+      {"no seeds", "cobs.json",
+       [](json& d) { d["cobs"]["first"]["slices"] = json::array({{{"slice", "stones"}}}); },
+       "cobs.json: cobs.first: has no seeds to eat"},
+      {"empty level", "levels.json", [](json& d) { d["levels"][0]["cobs"] = json::array(); },
+       "levels.json: levels[0].cobs: a level needs at least one cob"},
+      {"no levels", "levels.json", [](json& d) { d["levels"] = json::array(); },
+       "levels.json: levels: holds no level"},
+      {"too many cobs", "levels.json",
+       [](json& d) { d["levels"][1]["cobs"] = json::array({"first", "first", "first", "first", "first", "first", "first"}); },
+       "levels.json: levels[1].cobs: 7 cobs do not fit the level indicator's poolCapacity of 6"},
+      {"zero appear", "cobs.json", [](json& d) { d["cobs"]["first"]["appearTime"] = 0; },
+       "cobs.json: cobs.first.appearTime: 0 must be greater than 0"},
+      {"negative deceleration", "cobs.json",
+       [](json& d) { d["cobs"]["easy"]["decelerationTime"] = -0.5; },
+       "cobs.json: cobs.easy.decelerationTime: -0.5 must be greater than 0"},
+      {"zero fade", "ui.json", [](json& d) { d["result"]["fadeInTime"] = 0; },
+       "ui.json: result.fadeInTime: 0 must be greater than 0"},
+      {"missing cob", "levels.json", [](json& d) { d["levels"][2]["cobs"][1] = "corny"; },
+       "levels.json: levels[2].cobs[1]: names a missing cob template 'corny'"},
+      {"missing slice", "cobs.json",
+       [](json& d) { d["cobs"]["quick"]["slices"][0]["slice"] = "kernals"; },
+       "cobs.json: cobs.quick.slices[0].slice: names a missing slice template 'kernals'"},
+      {"missing seed", "seeds.json",
+       [](json& d) { d["slices"]["stones"]["rings"][0]["seed"] = "rock"; },
+       "seeds.json: slices.stones.rings[0].seed: names a missing seed template 'rock'"},
+      {"missing sound", "seeds.json", [](json& d) { d["seeds"]["kernel"]["sound"] = "pop"; },
+       "seeds.json: seeds.kernel.sound: names a missing sound 'pop'"},
+      {"missing wav", "sounds.json",
+       [](json& d) { d["sounds"]["hit"]["file"] = "sounds/thud.wav"; },
+       "sounds.json: sounds.hit.file: names a missing file 'sounds/thud.wav'"},
+      {"missing sprite", "ui.json",
+       [](json& d) { d["windows"]["gameplay"]["elements"][1]["image"]["sprite"] = "panel"; },
+       "ui.json: windows.gameplay.elements[1].image.sprite: names a missing sprite 'panel'"},
+      {"missing element", "ui.json",
+       [](json& d) { d["windows"]["gameplay"]["elements"][0]["name"] = "Tap"; },
+       "ui.json: windows.gameplay.elements: has no element named 'Tap Area'"},
+      {"unknown key", "cobs.json", [](json& d) { d["cobs"]["first"]["angularSpeeed"] = 90; },
+       "cobs.json: cobs.first.angularSpeeed: unknown key"},
+      {"out of range", "scene.json", [](json& d) { d["level"]["heatThreshold"] = 1.5; },
+       "scene.json: level.heatThreshold: 1.5 is out of range 0 to 1"},
+      {"wrong type", "seeds.json", [](json& d) { d["slices"]["kernels"]["rings"][0]["count"] = "14"; },
+       "seeds.json: slices.kernels.rings[0].count: expected a whole number, found a string"},
+  };
+  for (const Broken& c : cases) {
+    const fs::path folder = brokenCopy(c.name, c.file, c.edit);
+    const std::string problems = problemsOf(folder);
+    EXPECT_NE(problems.find(std::string("\n") + c.expected), std::string::npos)
+        << c.name << ": reported instead:\n" << problems;
+    fs::remove_all(folder);
+  }
+}
+
+TEST(ContentCheck, AFileThatIsNotJsonIsOneLine) {
+  const fs::path folder = tempFolder("not json");
+  fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
+  std::ofstream(folder / "levels.json") << "{ \"levels\": [ ";
+  const std::string problems = problemsOf(folder);
+  EXPECT_EQ(problems.rfind("\nlevels.json: not valid JSON", 0), 0u) << problems;
+  EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 2) << problems;
+  fs::remove_all(folder);
+}
+
+// ---- the corn executable ---------------------------------------------------
+
+int run(const std::string& args, std::string* output = nullptr) {
+  const std::string out = (fs::temp_directory_path() / ("corn-run-" + std::to_string(::getpid()))).string();
+  const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                              std::string(CORN_BINARY) + " " + args + " >" + out + " 2>&1";
+  const int status = std::system(command.c_str());
+  if (output) {
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    *output = text.str();
+  }
+  fs::remove(out);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ContentCheck, TheGameRefusesBrokenContentWithStatusTwoAndLeavesTheRecord) {
+  const fs::path folder =
+      brokenCopy("refused", "cobs.json", [](json& d) { d["cobs"]["first"]["appearTime"] = 0; });
+  const fs::path data = tempFolder("refused-data");
+  fs::create_directories(data);
+  std::string output;
+  EXPECT_EQ(run("--check-content " + folder.string(), &output), 2);
+  EXPECT_NE(output.find("cobs.json: cobs.first.appearTime: 0 must be greater than 0"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(run("--headless --frames 5 --content " + folder.string() + " --data-dir " +
+                    data.string(),
+                &output),
+            2);
+  EXPECT_NE(output.find("cobs.json: cobs.first.appearTime"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_empty(data)) << "the record was touched";
+  fs::remove_all(folder);
+  fs::remove_all(data);
+}
+
+TEST(ContentCheck, AHeadlessRunOnTheShippedContentWritesThePlayerRecord) {
+  const fs::path data = tempFolder("record");
+  std::string output;
+  ASSERT_EQ(run("--headless --frames 30 --fixed-dt 0.0166667 --data-dir " + data.string(), &output), 0)
+      << output;
+  std::ifstream in(data / "preferences.json");
+  ASSERT_TRUE(in.good());
+  const json store = json::parse(in, nullptr, false);
+  ASSERT_FALSE(store.is_discarded());
+  EXPECT_NE(store.dump().find("PlayerData"), std::string::npos) << store.dump();
+  fs::remove_all(data);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The assembled game from the shipped content, played through injected
+// touches only: a careful player (lifts the finger while stones pass the
+// teeth) wins level 1, the result tap goes on to level 2, the record saved
+// in the data folder says so, and a new run on that folder starts at
+// "LEVEL 2". A careless player (holds through the stones) loses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "character/CharacterController.hpp"
+#include "game/GameRig.hpp"
+#include "level/ObstacleController.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/prefs/Preferences.hpp"
+#include "platform/ui/TextLabel.hpp"
+#include "ui/StartLevelButtonController.hpp"
+
+namespace {
+
+using GameTest::GameRig;
+using GameTest::playLevel;
+
+std::string levelLabel(GameRig& game) {
+  auto* start = game.scene->findObjectOfType<Corn::UI::StartLevelButtonController>();
+  return start && start->levelLabel ? start->levelLabel->text() : std::string("(none)");
+}
+
+class PlayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("corn-play-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    Platform::Preferences::open(folder_);
+    Platform::Preferences::deleteAll();
+  }
+  void TearDown() override {
+    Platform::Preferences::close();
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(PlayTest, ACarefulPlayerWinsLevelOneAndTheRecordCarriesLevelTwoIntoTheNextRun) {
+  {
+    GameRig game;
+    ASSERT_TRUE(game.ready());
+    EXPECT_EQ(levelLabel(game), "LEVEL 1");
+    ASSERT_TRUE(playLevel(game, true));
+    GameTest::goOn(game);
+    EXPECT_EQ(QUOSK::PlayerStats::PlayerStatistics::Level(), 1);
+    EXPECT_EQ(levelLabel(game), "LEVEL 2");
+  }
+  Platform::Preferences::close();
+  Platform::Preferences::open(folder_);
+  EXPECT_NE(Platform::Preferences::getString("PlayerData", "").find("\"level\":1"),
+            std::string::npos);
+  GameRig again;
+  ASSERT_TRUE(again.ready());
+  again.step(2);
+  EXPECT_EQ(levelLabel(again), "LEVEL 2");
+}
+
+TEST_F(PlayTest, ACarelessPlayerLosesAndTheRecordStays) {
+  // Level 2 has stone rows far enough apart that the hit's invincibility
+  // is over before the next one.
+  Platform::Preferences::setString(
+      "PlayerData", R"({"level":1,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
+  GameRig game;
+  ASSERT_TRUE(game.ready());
+  EXPECT_FALSE(playLevel(game, false));
+  EXPECT_EQ(QUOSK::PlayerStats::PlayerStatistics::Level(), 1);
+}
+
+}  // namespace
