@@ -11,6 +11,11 @@
 // before it count. The run then
 // pauses while the next cob is loaded, brought in and played, and the count
 // goes on from its first eating frame.
+//
+// This is the earlier measure of the frame: its teeth are a wall across the
+// cob and its timed cobs burst particles that live 5 s. GameFrameBench
+// measures the frame as it is played; this one stays to compare figures with
+// builds from before that benchmark.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

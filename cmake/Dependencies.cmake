@@ -46,4 +46,6 @@ if(CORN_DESKTOP)
   pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
   # The analytics tests' local collector.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  # The executable's command line (header-only).
+  find_package(CLI11 CONFIG REQUIRED)
 endif()

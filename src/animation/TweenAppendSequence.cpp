@@ -22,22 +22,7 @@ bool isZero(const Vector3& v) {
 
 }  // namespace
 
-TweenAppendSequence::TweenAppendSequence(const TweenAppendSequence& other)
-    : Component(other),
-      _animationsSequence(other._animationsSequence),
-      _animationViaObject(other._animationViaObject),
-      _useViaObjectAnim(other._useViaObjectAnim),
-      _clickAnim(other._clickAnim),
-      _defaultClickAnim(other._defaultClickAnim),
-      _useDefaultClickAnim(other._useDefaultClickAnim),
-      _stdScale(other._stdScale),
-      _stdPos(other._stdPos),
-      _stdRotation(other._stdRotation),
-      controlableByScript(other.controlableByScript),
-      hasScale(other.hasScale),
-      hasMovement(other.hasMovement),
-      hasColor(other.hasColor),
-      hasRotation(other.hasRotation) {}
+TweenAppendSequence::TweenAppendSequence(const TweenAppendSequence&) = default;
 
 std::vector<TweenAppendSequence::AnimationsSimultanious>&
 TweenAppendSequence::animationsSequence() {
@@ -102,7 +87,7 @@ void TweenAppendSequence::onEnable() {
 }
 
 void TweenAppendSequence::onDisable() {
-  _Seq.complete();
+  _Seq->complete();
 }
 
 void TweenAppendSequence::onDestroy() {
@@ -114,13 +99,13 @@ void TweenAppendSequence::enableSteps() {
   if (controlableByScript) return;
   if (_isTransform) {
     _transform = &transform();
-    tweens().kill(*_transform);
+    tweens().kill(*_transform.get());
     _transform->setLocalScale(_stdScale);
     _transform->setLocalPosition(_stdPos);
   } else {
     _rectTransform = getComponent<RectTransform>();
     if (_rectTransform) {
-      tweens().kill(*_rectTransform);
+      tweens().kill(*_rectTransform.get());
       _rectTransform->setAnchoredPosition(Vector2(_stdPos));
     }
     transform().setLocalScale(_stdScale);
@@ -130,7 +115,7 @@ void TweenAppendSequence::enableSteps() {
 }
 
 Routine TweenAppendSequence::WaitFrame() {
-  co_await WaitUntil{[this] { return _appearAnimFinished; }};
+  co_await WaitUntil{[this] { return *_appearAnimFinished; }};
   buildAll();
 }
 
@@ -143,13 +128,13 @@ bool TweenAppendSequence::FillFields() {
   if (!controlableByScript) return false;
   if (_isTransform) {
     _transform = &transform();
-    tweens().kill(*_transform);
+    tweens().kill(*_transform.get());
     if (hasScale) _transform->setLocalScale(_stdScale);
     if (hasMovement) _transform->setLocalPosition(_stdPos);
   } else {
     _rectTransform = getComponent<RectTransform>();
     if (_rectTransform) {
-      tweens().kill(*_rectTransform);
+      tweens().kill(*_rectTransform.get());
       if (hasMovement) _rectTransform->setAnchoredPosition(Vector2(_stdPos));
     }
     if (hasScale) transform().setLocalScale(_stdScale);
@@ -201,11 +186,11 @@ void TweenAppendSequence::entryStep(Animations& entry) {
     case AnimTypes::scale:
     case AnimTypes::movement:
     case AnimTypes::rotation:
-      _Seq.join(makeTween(entry));
+      _Seq->join(makeTween(entry));
       break;
     case AnimTypes::color:
       if (_isTransform) break;
-      _Seq.join(makeColorTween(entry));
+      _Seq->join(makeColorTween(entry));
       break;
     case AnimTypes::restartAnim:
       startRoutine(RestartAnim(entry.delay + entry.duration));
@@ -230,12 +215,12 @@ Tween TweenAppendSequence::makeTween(Animations& entry) {
     }
   };
   if (_isTransform) {
-    Transform* target = _transform.get();
+    Transform* target = _transform.get().get();
     if (!target) return t;
     t = build(*target,
               [&](Transform& x) { return lib.localPosition(x, to, entry.duration, false); });
   } else {
-    RectTransform* target = _rectTransform.get();
+    RectTransform* target = _rectTransform.get().get();
     if (!target) return t;
     t = build(*target, [&](RectTransform& x) {
       return lib.anchoredPosition(x, Vector2(to), entry.duration, false);
@@ -249,7 +234,7 @@ Tween TweenAppendSequence::makeTween(Animations& entry) {
 
 Tween TweenAppendSequence::makeColorTween(Animations& entry) {
   if (!_image) _image = getComponent<Image>();
-  Image* image = _image.get();
+  Image* image = _image.get().get();
   if (!image) {
     if (!warnedNoImage_) warn("a colour entry needs an image on the object; it is skipped");
     warnedNoImage_ = true;

@@ -39,6 +39,7 @@
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Routine.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/tween/Tweens.hpp"
 
 namespace Platform {
@@ -145,19 +146,21 @@ class TweenAppendSequence : public Platform::Component {
   Platform::Tween makeColorTween(Animations& entry);
   void warn(const char* what);
 
-  bool created_ = false;
-  bool destroyed_ = false;
-  bool warnedNoImage_ = false;
+  // Everything below is the component's own running state: a copy starts
+  // afresh (no tweens, no cached parts, not yet created).
+  Platform::RuntimeState<bool> created_{false};
+  Platform::RuntimeState<bool> destroyed_{false};
+  Platform::RuntimeState<bool> warnedNoImage_{false};
   // The assets whose lists are in use, kept alive while they are.
-  std::shared_ptr<AnimationSettingsObject> sequenceAsset_;
-  std::shared_ptr<AnimationSettingsObject> clickAsset_;
-  Platform::Sequence _Seq;
-  Platform::Ref<Platform::RectTransform> _rectTransform;
-  Platform::Ref<Platform::Transform> _transform;
-  Platform::Ref<Platform::Image> _image;
-  bool _isTransform = true;
-  bool first = true;
-  bool _appearAnimFinished = true;
+  Platform::RuntimeState<std::shared_ptr<AnimationSettingsObject>> sequenceAsset_;
+  Platform::RuntimeState<std::shared_ptr<AnimationSettingsObject>> clickAsset_;
+  Platform::RuntimeState<Platform::Sequence> _Seq;
+  Platform::RuntimeState<Platform::Ref<Platform::RectTransform>> _rectTransform;
+  Platform::RuntimeState<Platform::Ref<Platform::Transform>> _transform;
+  Platform::RuntimeState<Platform::Ref<Platform::Image>> _image;
+  Platform::RuntimeState<bool> _isTransform{true};
+  Platform::RuntimeState<bool> first{true};
+  Platform::RuntimeState<bool> _appearAnimFinished{true};
 };
 
 }  // namespace QUOSK::Animations

@@ -21,32 +21,13 @@ const bool eatingSeeded = [] {
 }();
 }  // namespace
 
-CharacterController::CharacterController(const CharacterController& other)
-    : Component(other),
-      colliders(other.colliders),
-      teeth(other.teeth),
-      dynamicTeeth(other.dynamicTeeth),
-      animator(other.animator),
-      idleStateName(other.idleStateName),
-      eatStateName(other.eatStateName),
-      biteStateName(other.biteStateName),
-      winStateName(other.winStateName),
-      failStateName(other.failStateName),
-      biteFadeDuration(other.biteFadeDuration),
-      idleFadeDuration(other.idleFadeDuration),
-      winFadeDuration(other.winFadeDuration),
-      failFadeDuration(other.failFadeDuration),
-      additiveEmptyStateName(other.additiveEmptyStateName),
-      preFailStateName(other.preFailStateName),
-      preFailFadeDuration(other.preFailFadeDuration),
-      additiveLayerWeight(other.additiveLayerWeight),
-      _hitEffect(other._hitEffect) {}
+CharacterController::CharacterController(const CharacterController&) = default;
 
 CharacterController::~CharacterController() = default;
 
 void CharacterController::awake() {
   (void)eatingSeeded;
-  propertyBlock.clear();
+  propertyBlock->clear();
   idleStateId = Platform::Animator::stringToHash(idleStateName);
   eatStateId = Platform::Animator::stringToHash(eatStateName);
   preFailStateId = Platform::Animator::stringToHash(preFailStateName);
@@ -60,23 +41,18 @@ void CharacterController::awake() {
 void CharacterController::Init(LevelController* owner) {
   levelController = owner;
   if (!owner) return;
-  owner->onCornAppear.subscribe(this, &CharacterController::CornAppearHandler);
-  owner->onCornSpawned.subscribe(this, &CharacterController::CornSpawnedHandler);
-  owner->onCornDone.subscribe(this, &CharacterController::CornDoneHandler);
-  owner->onHeatThreshold.subscribe(this, &CharacterController::HeatThresholdHandler);
-  owner->onLevelComplete.subscribe(this, &CharacterController::LevelCompleteHandler);
-  owner->onNextLevel.subscribe(this, &CharacterController::NextLevelHandler);
+  _subscriptions += owner->onCornAppear.connect(this, &CharacterController::CornAppearHandler);
+  _subscriptions += owner->onCornSpawned.connect(this, &CharacterController::CornSpawnedHandler);
+  _subscriptions += owner->onCornDone.connect(this, &CharacterController::CornDoneHandler);
+  _subscriptions +=
+      owner->onHeatThreshold.connect(this, &CharacterController::HeatThresholdHandler);
+  _subscriptions +=
+      owner->onLevelComplete.connect(this, &CharacterController::LevelCompleteHandler);
+  _subscriptions += owner->onNextLevel.connect(this, &CharacterController::NextLevelHandler);
 }
 
 void CharacterController::Release() {
-  LevelController* owner = levelController.get();
-  if (!owner) return;
-  owner->onCornAppear.unsubscribe(this, &CharacterController::CornAppearHandler);
-  owner->onCornSpawned.unsubscribe(this, &CharacterController::CornSpawnedHandler);
-  owner->onCornDone.unsubscribe(this, &CharacterController::CornDoneHandler);
-  owner->onHeatThreshold.unsubscribe(this, &CharacterController::HeatThresholdHandler);
-  owner->onLevelComplete.unsubscribe(this, &CharacterController::LevelCompleteHandler);
-  owner->onNextLevel.unsubscribe(this, &CharacterController::NextLevelHandler);
+  _subscriptions.reset();
 }
 
 void CharacterController::SetActive(bool state) {
@@ -94,9 +70,9 @@ void CharacterController::play(int stateId) {
 }
 
 void CharacterController::Hit() {
-  LevelController* owner = levelController.get();
+  LevelController* owner = levelController.get().get();
   CornController* cob = owner ? owner->Corn() : nullptr;
-  if (_routine.running()) {
+  if (_routine->running()) {
     if (cob) cob->Stop();
     return;
   }
@@ -134,9 +110,10 @@ void CharacterController::CornStopHandler() {
 
 void CharacterController::CornSpawnedHandler(CornController* cob) {
   WasHit = false;
+  _cornSubscriptions.reset();  // the previous cob is gone
   if (cob) {
-    cob->onPlay.subscribe(this, &CharacterController::CornPlayHandler);
-    cob->onStop.subscribe(this, &CharacterController::CornStopHandler);
+    _cornSubscriptions += cob->onPlay.connect(this, &CharacterController::CornPlayHandler);
+    _cornSubscriptions += cob->onStop.connect(this, &CharacterController::CornStopHandler);
   }
   for (const auto& t : dynamicTeeth) {
     if (ToothController* tooth = t.get()) tooth->Enable(propertyBlock, true);
@@ -144,7 +121,7 @@ void CharacterController::CornSpawnedHandler(CornController* cob) {
 }
 
 void CharacterController::CornAppearHandler() {
-  LevelController* owner = levelController.get();
+  LevelController* owner = levelController.get().get();
   CornController* cob = owner ? owner->Corn() : nullptr;
   Platform::Animator* a = animator.get();
   if (!cob || !a) return;

@@ -21,6 +21,7 @@
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Routine.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/render/MaterialPropertyBlock.hpp"
 
 namespace Platform {
@@ -40,7 +41,7 @@ class CharacterController : public Platform::Component {
   static Platform::Event<bool> isEating;
 
   // Set by Init.
-  Platform::Ref<LevelController> levelController;
+  Platform::RuntimeState<Platform::Ref<LevelController>> levelController;
 
   // Authored.
   std::vector<Platform::Ref<Platform::Collider>> colliders;  // the eating triggers
@@ -65,7 +66,7 @@ class CharacterController : public Platform::Component {
   std::vector<Platform::Ref<Platform::ParticleSystem>> _hitEffect;
 
   // True once the character has been hit on the current cob.
-  bool WasHit = false;
+  Platform::RuntimeState<bool> WasHit{false};
 
   CharacterController() = default;
   CharacterController(const CharacterController& other);
@@ -73,7 +74,7 @@ class CharacterController : public Platform::Component {
 
   // From the level controller's creation hook: subscribes to its events.
   void Init(LevelController* levelController);
-  // From the level controller's destroy hook: undoes Init.
+  // From the level controller's destroy hook: ends what Init subscribed.
   void Release();
   // Switches the eating colliders on (true) or off.
   void SetActive(bool state);
@@ -84,7 +85,7 @@ class CharacterController : public Platform::Component {
   void CornPlayHandler();
   void CornStopHandler();
   // While the invincibility after a hit runs.
-  bool IsInvincible() const { return _routine.running(); }
+  bool IsInvincible() const { return _routine->running(); }
 
  protected:
   void awake() override;
@@ -101,15 +102,18 @@ class CharacterController : public Platform::Component {
   void crossFade(int stateId, float duration);
   void play(int stateId);
 
-  int idleStateId = 0;
-  int eatStateId = 0;
-  int preFailStateId = 0;
-  int biteStateId = 0;
-  int winStateId = 0;
-  int failStateId = 0;
-  int additiveEmptyStateId = 0;
-  Platform::MaterialPropertyBlock propertyBlock;
-  Platform::RoutineHandle _routine;
+  // Hashes of the state names, made by the creation hook.
+  Platform::RuntimeState<int> idleStateId{0};
+  Platform::RuntimeState<int> eatStateId{0};
+  Platform::RuntimeState<int> preFailStateId{0};
+  Platform::RuntimeState<int> biteStateId{0};
+  Platform::RuntimeState<int> winStateId{0};
+  Platform::RuntimeState<int> failStateId{0};
+  Platform::RuntimeState<int> additiveEmptyStateId{0};
+  Platform::RuntimeState<Platform::MaterialPropertyBlock> propertyBlock;
+  Platform::RuntimeState<Platform::RoutineHandle> _routine;
+  Platform::Connections _subscriptions;      // the level controller's events
+  Platform::Connections _cornSubscriptions;  // the current cob's play and stop
 };
 
 }  // namespace Corn::LevelSystem

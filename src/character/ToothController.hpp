@@ -10,6 +10,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/render/MaterialPropertyBlock.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -32,7 +33,7 @@ class ToothController : public Platform::Component {
   // once per tooth: the hit tint writes every frame, and one line says it all.
   bool writeHeat(Platform::MaterialPropertyBlock& propertyBlock, float heat);
 
-  bool reportedNoRenderer_ = false;
+  Platform::RuntimeState<bool> reportedNoRenderer_{false};
 };
 
 }  // namespace Corn::LevelSystem

@@ -4,14 +4,13 @@
 
 #include "framework/SceneSingleton.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/Transform.hpp"
 #include "platform/tween/Tweens.hpp"
 
 class CameraControll : public SceneSingleton<CameraControll> {
  public:
   CameraControll() = default;
-  // A copy caches its own transform at its own first frame and owns no shake.
-  CameraControll(const CameraControll& other) : SceneSingleton<CameraControll>(other) {}
 
   // Shakes the camera's local position for 0.3 s, `power` units on every
   // axis (vibrato 10, randomness 90, no snapping, no fade-out). A shake still
@@ -25,6 +24,7 @@ class CameraControll : public SceneSingleton<CameraControll> {
   void start() override;
 
  private:
-  Platform::Ref<Platform::Transform> _transform;
-  Platform::Tween shake_;
+  // A copy caches its own transform at its own first frame and owns no shake.
+  Platform::RuntimeState<Platform::Ref<Platform::Transform>> _transform;
+  Platform::RuntimeState<Platform::Tween> shake_;
 };

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/bridge/JavaBridge.hpp"
 
 namespace QUOSK::Vibrator {
@@ -84,11 +85,6 @@ class Vibrator : public Platform::Component {
   // The vibration switch, set by the settings panel; outlives every instance.
   static inline bool canVibrate = true;
 
-  Vibrator() = default;
-  // A copy makes its own plugin instance when it is created; it never shares
-  // the original's.
-  Vibrator(const Vibrator& other) : Component(other) {}
-
   // The device's answer, asked once at creation, and canVibrate. No Java call.
   bool HasVibrator() const { return _hasVibrator && canVibrate; }
   bool HasAmplitudeControl() const;
@@ -116,8 +112,10 @@ class Vibrator : public Platform::Component {
   bool query(std::string_view method) const;
   void call(std::string_view method, Platform::JavaBridge::Args args = {}) const;
 
-  Platform::JavaObject vibrator;  // the plugin instance, while the component lives
-  bool _hasVibrator = false;
+  // A copy makes its own plugin instance when it is created; it never shares
+  // the original's.
+  Platform::RuntimeState<Platform::JavaObject> vibrator;  // while the component lives
+  Platform::RuntimeState<bool> _hasVibrator{false};
 };
 
 }  // namespace QUOSK::Vibrator

@@ -2,5 +2,5 @@
 
 void Pool::Add(IPoolable& unit) {
   unit.Off();
-  pullableLists[unit.Type()].push_back(Platform::Ref<IPoolable>(&unit));
+  pullableLists.get()[unit.Type()].push_back(Platform::Ref<IPoolable>(&unit));
 }

@@ -11,13 +11,15 @@
 #include "platform/Log.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 
 class Pool : public SceneSingleton<Pool> {
  public:
   // Authored: the template objects the pool can copy, searched in list order.
   std::vector<Platform::Ref<Platform::Component>> IPullableTemplates;
   // Runtime: the idle units of each kind, the earliest returned first.
-  std::map<UnitType, std::vector<Platform::Ref<IPoolable>>> pullableLists;
+  // A copy of the pool starts with no idle units: they belong to this one.
+  Platform::RuntimeState<std::map<UnitType, std::vector<Platform::Ref<IPoolable>>>> pullableLists;
 
   // Returns a unit to the pool. The pool does not check for a unit returned twice.
   void Add(IPoolable& unit);
@@ -34,8 +36,8 @@ class Pool : public SceneSingleton<Pool> {
 
 template <class T>
 T* Pool::Get(UnitType type, const Platform::Vector3& localscale, Platform::Transform* parent) {
-  auto list = pullableLists.find(type);
-  if (list != pullableLists.end()) {
+  auto list = pullableLists->find(type);
+  if (list != pullableLists->end()) {
     auto& idle = list->second;
     while (!idle.empty()) {
       IPoolable* unit = idle.front().get();

@@ -73,11 +73,11 @@ void CharacterPose::update() {
     }
   }
   if (Platform::Transform* f = face.get()) {
-    f->setLocalPosition(facePosition_ + total.offset);
+    f->setLocalPosition(facePosition_.get() + total.offset);
     f->setLocalEulerAngles(total.euler);
   }
   if (Platform::Transform* m = mouth.get()) {
-    m->setLocalScale({mouthScale_.x, mouthScale_.y * std::max(0.2f, 1 + total.open), mouthScale_.z});
+    m->setLocalScale({mouthScale_->x, mouthScale_->y * std::max(0.2f, 1 + total.open), mouthScale_->z});
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 
 namespace Platform {
 class Animator;
@@ -43,9 +44,10 @@ class CharacterPose : public Platform::Component {
   };
   static Pose poseOf(int hash, float phase, float time);
 
-  Platform::Vector3 facePosition_{0, 0, 0};
-  Platform::Vector3 mouthScale_{1, 1, 1};
-  bool rested_ = false;
+  // The resting pose, read in the first frame.
+  Platform::RuntimeState<Platform::Vector3> facePosition_{Platform::Vector3(0, 0, 0)};
+  Platform::RuntimeState<Platform::Vector3> mouthScale_{Platform::Vector3(1, 1, 1)};
+  Platform::RuntimeState<bool> rested_{false};
 };
 
 }  // namespace Game

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "analytics/SDKInit.hpp"
+#include "feedback/SoundManager.hpp"
+#include "game/GameSounds.hpp"
 #include "animation/AnimationSettingsObject.hpp"
 #include "animation/TweenAppendSequence.hpp"
 #include "character/BlendShapeController.hpp"
@@ -835,7 +837,28 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
     settings->_offColor = content.ui.settingsOffColor;
   }
 
-  // ---- sound manager and analytics: their components join here ----
+  // Sounds: every clip of the content gets a template in the sound manager
+  // (the seeds play their own); the game plays its interface sounds through it.
+  {
+    GameObject* soundObject = scene.createObject("Sound Manager");
+    soundObject->setActive(false);
+    auto* sounds = soundObject->addComponent<SoundManager>();
+    for (const auto& [name, clip] : content.clips) {
+      GameObject* t = scene.createTemplate(name + " sound");
+      auto* source = t->addComponent<AudioSource>(clip);
+      source->setVolume(content.sounds.at(name).volume);
+      sounds->audioSources.emplace_back(source);
+    }
+    auto* gameSounds = soundObject->addComponent<GameSounds>();
+    gameSounds->level = level;
+    for (const char* name : {"Settings Button", "Vibro Switch", "Sound Switch"}) {
+      if (GameObject* b = object(menu, name)) {
+        if (auto* button = b->getComponent<Button>()) gameSounds->buttons.emplace_back(button);
+      }
+    }
+    soundObject->setActive(true);
+  }
+  // The analytics components join in main(), which installs their SDKs first.
 
   // Order of creation: the character and the drill exist before the level
   // controller's creation hook initialises them; the interface subscribes

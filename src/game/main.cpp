@@ -7,6 +7,10 @@
 //                             fault, exits 0 when there is none and 2 otherwise
 //   corn --demo               the runtime demo scene
 //   corn --screen NAME        a developer screen (vibration-console, workshop)
+//   corn --autoplay, --record FILE, --replay FILE, --event-log FILE,
+//        --no-render, --levels N, --start-level N
+//                             the tools that play and measure the game
+//                             (game/tools/RunTools.hpp, game/host/ToolHost.hpp)
 //
 // A content folder with faults stops the game before anything else happens:
 // the faults go to stderr and the exit status is 2, and the player's record
@@ -15,7 +19,7 @@
 // Preferences: a windowed run keeps them in the data folder (--data-dir, or
 // the user's data folder); a headless run keeps them in memory unless
 // --data-dir names a folder, so tests and CI never read or change a player's
-// saved record.
+// saved record. SIGTERM and SIGINT end the run as closing the window does.
 //
 // Analytics: the level events go to an outbox in the same data folder (none
 // without one) and to the collector that --analytics-url, or else the
@@ -23,12 +27,14 @@
 // --deferred-app-link stand for what the operating system hands a launched app.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "analytics/AddAnalytics.hpp"
 #include "game/ContentFolder.hpp"
 #include "game/DemoScene.hpp"
 #include "game/GameScene.hpp"
+#include "game/host/ToolHost.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "game/screens/Screens.hpp"
 #include "platform/Random.hpp"
@@ -44,10 +50,13 @@
 
 int main(int argc, char** argv) {
   using namespace Platform;
+  // First: a SIGTERM or SIGINT from here on ends the run through the normal
+  // exit below, record saved.
+  Desktop::DesktopHost::installExitSignals();
   Desktop::DesktopOptions options;
   std::string error;
   if (!Desktop::parseCommandLine(argc, argv, options, error)) {
-    std::fprintf(stderr, "corn: %s\n%s", error.c_str(), Desktop::usage().c_str());
+    std::fprintf(stderr, "corn: %s (corn --help lists the options)\n", error.c_str());
     return 2;
   }
   if (options.help) {
@@ -80,10 +89,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::optional<Game::InputRecording> replay;
+  if (!Game::prepareRun(options, replay, error)) {
+    std::fprintf(stderr, "corn: %s\n", error.c_str());
+    return 2;
+  }
   if (options.seed) Random::seed(*options.seed);
   std::filesystem::path dataFolder;
   if (!options.headless || !options.dataDir.empty()) {
-    dataFolder = resolveDataFolder(argc, argv);
+    dataFolder = resolveDataFolder(options.dataDir);
     Preferences::open(dataFolder);
   }
   AnalyticsDesktop::AnalyticsOptions analyticsOptions;
@@ -98,8 +112,23 @@ int main(int argc, char** argv) {
   AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
   SocialSdk::setCurrent(&social);
 
-  Desktop::DesktopHost host(options);
-  if (!host.start()) return 1;
+  if (options.startLevel) {
+    Preferences::setString("PlayerData", "{\"level\":" + std::to_string(*options.startLevel) +
+                                             ",\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}");
+  }
+  // The record as this run found it, before the game writes it at its start.
+  const std::string record = Preferences::getString("PlayerData", "");
+  Game::RunTools tools;
+  if (!Game::openTools(options, options.contentDir, record, std::move(replay), tools, error)) {
+    std::fprintf(stderr, "corn: %s\n", error.c_str());
+    Preferences::close();
+    return 2;
+  }
+  std::optional<Desktop::DesktopHost> host;
+  if (!options.noRender) {
+    host.emplace(options);
+    if (!host->start()) return 1;
+  }
   int code = 0;
   {
     Scene scene;
@@ -112,7 +141,7 @@ int main(int argc, char** argv) {
       Game::buildGameScene(scene, content);
       Game::addAnalytics(scene);
     }
-    code = host.run(scene);
+    code = Game::runScene(options, scene, host ? &*host : nullptr, tools);
   }
   Preferences::close();
   return code;

@@ -19,28 +19,12 @@ namespace {
 constexpr double kWholeStepTolerance = 1e-4;
 }  // namespace
 
-CornController::CornController(const CornController& other)
-    : Component(other),
-      cornGenerator(other.cornGenerator),
-      angularSpeed(other.angularSpeed),
-      rotationAxis(other.rotationAxis),
-      preStartOffset(other.preStartOffset),
-      startOffset(other.startOffset),
-      endOffset(other.endOffset),
-      appearTime(other.appearTime),
-      appear(other.appear),
-      cornSpeed(other.cornSpeed),
-      acceleration(other.acceleration),
-      accelerationTime(other.accelerationTime),
-      deceleration(other.deceleration),
-      decelerationTime(other.decelerationTime),
-      particleSystem(other.particleSystem),
-      cornLength(other.cornLength) {}
+CornController::CornController(const CornController&) = default;
 
 CornController::~CornController() = default;
 
 Platform::Transform* CornController::Transform() const {
-  return transform_.get();
+  return transform_.get().get();
 }
 
 int CornController::TotalCorns() const {
@@ -64,19 +48,19 @@ void CornController::Init(LevelController* owner) {
   transform_ = &transform();
   transform().setPosition(preStartOffset);
   forEachSeed([this](SeedController& s) {
-    s.onDisable.subscribe(this, &CornController::SeedDisabledHandler);
+    _seedSubscriptions += s.onDisable.connect(this, &CornController::SeedDisabledHandler);
   });
 }
 
 void CornController::SetTeeth(bool on) {
-  if (LevelController* owner = levelController.get()) {
+  if (LevelController* owner = levelController.get().get()) {
     if (CharacterController* character = owner->Character()) character->SetActive(on);
   }
 }
 
 void CornController::Appear() {
   SetTeeth(false);
-  if (_apearRoutine.running()) stopRoutine(_apearRoutine);
+  if (_apearRoutine->running()) stopRoutine(_apearRoutine);
   _apearRoutine = startRoutine(AppearRoutine());
 }
 
@@ -152,7 +136,7 @@ void CornController::AccelerationUpdate(float dt) {
 
 void CornController::SpinUpdate(float dt) {
   position = transform().position() + rotationAxis * cornSpeed * dt;
-  const Platform::Vector3 travelled = position - startOffset;
+  const Platform::Vector3 travelled = *position - startOffset;
   const Platform::Vector3 full = endOffset - startOffset;
   if (glm::dot(travelled, travelled) >= glm::dot(full, full)) {
     transform().setPosition(endOffset);
@@ -183,7 +167,7 @@ void CornController::DecelerationUpdate(float dt) {
 }
 
 void CornController::SeedDisabledHandler(SeedController* seed) {
-  LevelController* owner = levelController.get();
+  LevelController* owner = levelController.get().get();
   if (!seed || !seed->OnHit(owner ? owner->Character() : nullptr)) return;
 
   if (Platform::ParticleSystem* burst = particleSystem.get()) {
@@ -191,9 +175,9 @@ void CornController::SeedDisabledHandler(SeedController* seed) {
     const Platform::Quaternion rotation = at.rotation();
     const Platform::Vector3 up =
         seed->SeedData() ? seed->SeedData()->UpVector() : Platform::Vector3(0, 1, 0);
-    emitParams.position = at.position();
-    emitParams.rotation3D = Platform::toEuler(rotation);
-    emitParams.velocity = (rotation * up) * burst->main.startSpeed.constant;
+    emitParams->position = at.position();
+    emitParams->rotation3D = Platform::toEuler(rotation);
+    emitParams->velocity = (rotation * up) * burst->main.startSpeed.constant;
     burst->emit(emitParams, 2);
   }
   ++score;
@@ -207,9 +191,7 @@ void CornController::SeedDisabledHandler(SeedController* seed) {
 }
 
 void CornController::onDestroy() {
-  forEachSeed([this](SeedController& s) {
-    s.onDisable.unsubscribe(this, &CornController::SeedDisabledHandler);
-  });
+  _seedSubscriptions.reset();
 }
 
 }  // namespace Corn::LevelSystem

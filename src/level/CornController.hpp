@@ -26,6 +26,7 @@
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Routine.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 
 namespace Corn::LevelSystem {
@@ -106,17 +107,19 @@ class CornController : public Platform::Component {
   template <class F>
   void forEachSeed(F&& f) const;
 
-  Platform::Ref<LevelController> levelController;
-  State state = State::None;
-  float phaseTime = 0;  // seconds into the current acceleration or deceleration
-  float oneDivDuration = 0;
-  Platform::Vector3 position{0, 0, 0};
-  Platform::ParticleSystem::EmitParams emitParams;
-  Platform::Ref<Platform::Transform> transform_;
-  float rotationAngle = 0;
-  int32_t score = 0;
-  bool isReady = false;
-  Platform::RoutineHandle _apearRoutine;
+  Platform::RuntimeState<Platform::Ref<LevelController>> levelController;
+  Platform::RuntimeState<State> state{State::None};
+  // Seconds into the current acceleration or deceleration.
+  Platform::RuntimeState<float> phaseTime{0};
+  Platform::RuntimeState<float> oneDivDuration{0};
+  Platform::RuntimeState<Platform::Vector3> position{Platform::Vector3{0, 0, 0}};
+  Platform::RuntimeState<Platform::ParticleSystem::EmitParams> emitParams;
+  Platform::RuntimeState<Platform::Ref<Platform::Transform>> transform_;
+  Platform::RuntimeState<float> rotationAngle{0};
+  Platform::RuntimeState<int32_t> score{0};
+  Platform::RuntimeState<bool> isReady{false};
+  Platform::RuntimeState<Platform::RoutineHandle> _apearRoutine;
+  Platform::Connections _seedSubscriptions;
 };
 
 }  // namespace Corn::LevelSystem

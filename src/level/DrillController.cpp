@@ -7,16 +7,12 @@
 
 namespace Corn::LevelSystem {
 
-DrillController::DrillController(const DrillController& other)
-    : Component(other),
-      offset(other.offset),
-      bitAndChuck(other.bitAndChuck),
-      rotationAxis(other.rotationAxis) {}
+DrillController::DrillController(const DrillController&) = default;
 
 DrillController::~DrillController() = default;
 
 Platform::Transform* DrillController::Transform() const {
-  return transform_.get();
+  return transform_.get().get();
 }
 
 void DrillController::awake() {
@@ -27,15 +23,12 @@ void DrillController::awake() {
 void DrillController::Init(LevelController* owner) {
   levelController = owner;
   if (!owner) return;
-  owner->onCornSpawned.subscribe(this, &DrillController::CornSpawnedHandler);
-  owner->onLevelComplete.subscribe(this, &DrillController::LevelCompleteHandleer);
+  _subscriptions += owner->onCornSpawned.connect(this, &DrillController::CornSpawnedHandler);
+  _subscriptions += owner->onLevelComplete.connect(this, &DrillController::LevelCompleteHandleer);
 }
 
 void DrillController::Release() {
-  LevelController* owner = levelController.get();
-  if (!owner) return;
-  owner->onCornSpawned.unsubscribe(this, &DrillController::CornSpawnedHandler);
-  owner->onLevelComplete.unsubscribe(this, &DrillController::LevelCompleteHandleer);
+  _subscriptions.reset();
 }
 
 void DrillController::CornSpawnedHandler(CornController* cob) {
@@ -45,7 +38,7 @@ void DrillController::CornSpawnedHandler(CornController* cob) {
 }
 
 void DrillController::fixedUpdate() {
-  CornController* cob = cornController.get();
+  CornController* cob = cornController.get().get();
   if (!cob) return;
   transform().setPosition(cob->transform().position() + offset);
   if (Platform::Transform* bit = bitAndChuck.get()) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "platform/Component.hpp"
+#include "platform/Event.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 
 namespace Corn::LevelSystem {
 
@@ -38,9 +40,10 @@ class DrillController : public Platform::Component {
   void CornSpawnedHandler(CornController* cornController);
   void LevelCompleteHandleer(int levelIndex, bool win);
 
-  Platform::Ref<LevelController> levelController;
-  Platform::Ref<CornController> cornController;
-  Platform::Ref<Platform::Transform> transform_;
+  Platform::RuntimeState<Platform::Ref<LevelController>> levelController;
+  Platform::RuntimeState<Platform::Ref<CornController>> cornController;
+  Platform::RuntimeState<Platform::Ref<Platform::Transform>> transform_;
+  Platform::Connections _subscriptions;  // the level controller's events
 };
 
 }  // namespace Corn::LevelSystem

@@ -33,22 +33,12 @@ const LevelList& emptyLevels() {
 }
 }  // namespace
 
-LevelController::LevelController(const LevelController& other)
-    : Component(other),
-      levels(other.levels),
-      character(other.character),
-      drill(other.drill),
-      heatingSpeed(other.heatingSpeed),
-      coolingSpeed(other.coolingSpeed),
-      heatThreshold(other.heatThreshold),
-      vibrateTimings(other.vibrateTimings),
-      vibrator(other.vibrator),
-      startCornIndex(other.startCornIndex) {}
+LevelController::LevelController(const LevelController&) = default;
 
 LevelController::~LevelController() = default;
 
 CornController* LevelController::Corn() const {
-  return corn.get();
+  return corn.get().get();
 }
 
 int LevelController::LevelIndex() const {
@@ -89,7 +79,8 @@ const LevelList& LevelController::Levels() const {
 void LevelController::awake() {
   (void)classEventsSeeded;
   if (character) character->Init(this);
-  CharacterController::isEating.subscribe(this, &LevelController::CharacterEatHandler);
+  _subscriptions +=
+      CharacterController::isEating.connect(this, &LevelController::CharacterEatHandler);
   if (drill) drill->Init(this);
   LoadCorn(LevelIndex(), currentCornIndex);
 }
@@ -110,13 +101,10 @@ void LevelController::LoadCorn(int levelIndex, int cornIndex, bool appear) {
     return;
   }
 
-  if (CornController* previous = corn.get(); previous && !previous->destroyPending()) {
-    unsubscribeCorn(*previous);
-    Platform::destroy(&previous->gameObject());
-  }
+  releaseCorn(Corn());
 
   corn = scene().instantiate(*source);
-  CornController* cob = corn.get();
+  CornController* cob = Corn();
   if (!cob) return;
   cob->Init(this);
   subscribeCorn(*cob);
@@ -124,36 +112,33 @@ void LevelController::LoadCorn(int levelIndex, int cornIndex, bool appear) {
 }
 
 void LevelController::subscribeCorn(CornController& cob) {
-  cob.onAppeared.subscribe(this, &LevelController::CornAppearedHandler);
-  cob.onAppear.subscribe(this, &LevelController::CornAppearHandler);
-  cob.onDone.subscribe(this, &LevelController::CornDoneHandler);
-  cob.onSeedDisabled.subscribe(this, &LevelController::SeedDisabledHandler);
-  cob.onPlay.subscribe(this, &LevelController::CornPlayHandler);
-  cob.onStop.subscribe(this, &LevelController::CornStopHandler);
+  _cornSubscriptions += cob.onAppeared.connect(this, &LevelController::CornAppearedHandler);
+  _cornSubscriptions += cob.onAppear.connect(this, &LevelController::CornAppearHandler);
+  _cornSubscriptions += cob.onDone.connect(this, &LevelController::CornDoneHandler);
+  _cornSubscriptions += cob.onSeedDisabled.connect(this, &LevelController::SeedDisabledHandler);
+  _cornSubscriptions += cob.onPlay.connect(this, &LevelController::CornPlayHandler);
+  _cornSubscriptions += cob.onStop.connect(this, &LevelController::CornStopHandler);
 }
 
-void LevelController::unsubscribeCorn(CornController& cob) {
-  cob.onAppear.unsubscribe(this, &LevelController::CornAppearHandler);
-  cob.onAppeared.unsubscribe(this, &LevelController::CornAppearedHandler);
-  cob.onDone.unsubscribe(this, &LevelController::CornDoneHandler);
-  cob.onSeedDisabled.unsubscribe(this, &LevelController::SeedDisabledHandler);
-  cob.onPlay.unsubscribe(this, &LevelController::CornPlayHandler);
-  cob.onStop.unsubscribe(this, &LevelController::CornStopHandler);
+void LevelController::releaseCorn(CornController* cob) {
+  if (!cob || cob->destroyPending()) return;
+  _cornSubscriptions.reset();
+  Platform::destroy(&cob->gameObject());
 }
 
 Platform::Routine LevelController::WaitInit(bool appear) {
-  Platform::Ref<CornController> loaded = corn;
+  Platform::Ref<CornController> loaded = corn.get();
   co_await Platform::NextFrame{};
   // A cob replaced or ended within that frame is not announced; a later load
   // announces its own.
   CornController* cob = loaded.get();
-  if (!cob || cob != corn.get() || cob->destroyPending()) co_return;
+  if (!cob || cob != Corn() || cob->destroyPending()) co_return;
   onCornSpawned.raise(cob);
   if (appear) CornSpawnHandler();
 }
 
 void LevelController::CornSpawnHandler() {
-  if (CornController* cob = corn.get()) cob->Appear();
+  if (CornController* cob = Corn()) cob->Appear();
 }
 
 void LevelController::CornAppearHandler() {
@@ -206,16 +191,13 @@ void LevelController::LoadNextCorn() {
 
 void LevelController::CompleteLevel(int levelIndex, bool win) {
   onLevelComplete.raise(levelIndex, win);
-  if (CornController* cob = corn.get(); cob && !cob->destroyPending()) {
-    unsubscribeCorn(*cob);
-    Platform::destroy(&cob->gameObject());
-  }
+  releaseCorn(Corn());
 }
 
 void LevelController::Lose() {
   LevelFinished.raise(false, 2, PlayerStatistics::Level());
   cornState = CornState::None;
-  if (CornController* cob = corn.get()) cob->Stop();
+  if (CornController* cob = Corn()) cob->Stop();
   onCornDone.raise(false);
   CompleteLevel(LevelIndex(), false);
 }
@@ -230,7 +212,7 @@ void LevelController::update() {
   const float dt = time().deltaTime;
   const float rate = cornState == CornState::Spin ? heatingSpeed : coolingSpeed;
   heat = std::clamp(heat + rate * dt, 0.0f, 1.0f);
-  if (cornState == CornState::Spin) cumulativeHeat += heatingSpeed * dt;
+  if (cornState == CornState::Spin) cumulativeHeat = cumulativeHeat + heatingSpeed * dt;
   const bool up = prevHeat < heatThreshold && heatThreshold <= heat;
   const bool down = prevHeat >= heatThreshold && heatThreshold > heat;
   if (up || down) onHeatThreshold.raise(heat >= heatThreshold);
@@ -250,14 +232,14 @@ void LevelController::CharacterEatHandler(bool state) {
 
 void LevelController::onDestroy() {
   // Off the class-wide event even when the character went first.
-  CharacterController::isEating.unsubscribe(this, &LevelController::CharacterEatHandler);
+  _subscriptions.reset();
   if (CharacterController* c = character.get()) c->Release();
   if (DrillController* d = drill.get()) d->Release();
-  if (CornController* cob = corn.get(); cob && !cob->destroyPending()) {
-    unsubscribeCorn(*cob);
+  if (CornController* cob = Corn(); cob && !cob->destroyPending()) {
+    _cornSubscriptions.reset();
     Platform::destroy(static_cast<Platform::Component*>(cob));
   }
-  if (currentCornHandle) currentCornHandle.reset();
+  if (currentCornHandle) currentCornHandle.get().reset();
 }
 
 void LevelController::onValidate() {

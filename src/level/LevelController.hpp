@@ -59,6 +59,7 @@
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Routine.hpp"
+#include "platform/RuntimeState.hpp"
 
 namespace QUOSK::Vibrator {
 class Vibrator;
@@ -97,8 +98,9 @@ class LevelController : public Platform::Component {
   std::vector<int64_t> vibrateTimings;
   // The Vibrator on this object; the validation hook fills it in.
   Platform::Ref<QUOSK::Vibrator::Vibrator> vibrator;
-  // Released at destruction when set; see the choices above.
-  std::shared_ptr<const void> currentCornHandle;
+  // Released at destruction when set; see the choices above. Runtime: a copy
+  // holds no handle.
+  Platform::RuntimeState<std::shared_ptr<const void>> currentCornHandle;
   int startCornIndex = 0;  // read by nothing; see the choices above
 
   LevelController() = default;
@@ -145,7 +147,8 @@ class LevelController : public Platform::Component {
   // appear: bring the cob into view once it has been announced.
   Platform::Routine WaitInit(bool appear);
   void subscribeCorn(CornController& cob);
-  void unsubscribeCorn(CornController& cob);
+  // Ends the cob's subscriptions and destroys it, unless it is already going.
+  void releaseCorn(CornController* cob);
 
   void CornAppearHandler();
   void CornAppearedHandler();
@@ -157,12 +160,14 @@ class LevelController : public Platform::Component {
   // Brings the loaded cob into view as the start-level button does.
   void CornSpawnHandler();
 
-  int currentCornIndex = 0;
-  CornState cornState = CornState::None;
-  Platform::Ref<CornController> corn;
-  float prevHeat = 0;
-  float heat = 0;
-  float cumulativeHeat = 0;
+  Platform::RuntimeState<int> currentCornIndex{0};
+  Platform::RuntimeState<CornState> cornState{CornState::None};
+  Platform::RuntimeState<Platform::Ref<CornController>> corn;
+  Platform::RuntimeState<float> prevHeat{0};
+  Platform::RuntimeState<float> heat{0};
+  Platform::RuntimeState<float> cumulativeHeat{0};
+  Platform::Connections _subscriptions;      // the character's eating signal
+  Platform::Connections _cornSubscriptions;  // the loaded cob's events
 };
 
 }  // namespace Corn::LevelSystem

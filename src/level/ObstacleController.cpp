@@ -4,7 +4,7 @@
 #include "platform/Log.hpp"
 #include "ui/ScoreCounter.hpp"
 
-ObstacleController::ObstacleController(const ObstacleController& other) : SeedController(other) {}
+ObstacleController::ObstacleController(const ObstacleController&) = default;
 
 ObstacleController::~ObstacleController() = default;
 

@@ -2,8 +2,7 @@
 
 namespace Corn::LevelSystem {
 
-PeelSector::PeelSector(const PeelSector& other)
-    : SeedController(other), _peelSpeed(other._peelSpeed) {}
+PeelSector::PeelSector(const PeelSector&) = default;
 
 PeelSector::~PeelSector() = default;
 

@@ -10,12 +10,7 @@
 
 namespace Corn::LevelSystem {
 
-SeedController::SeedController(const SeedController& other)
-    : Component(other),
-      data(other.data),
-      collider(other.collider),
-      renderer(other.renderer),
-      filter(other.filter) {}
+SeedController::SeedController(const SeedController&) = default;
 
 SeedController::~SeedController() = default;
 
@@ -41,7 +36,7 @@ void SeedController::start() {
 
 void SeedController::onTriggerEnter(Platform::Collider& other) {
   if (!data || !other.gameObject().compareTag(data->CharacterTag())) return;
-  if (Platform::AudioSource* sound = _audio.get(); sound && SettingsController::canSound) {
+  if (Platform::AudioSource* sound = _audio.get().get(); sound && SettingsController::canSound) {
     sound->play();
   }
   onDisable.raise(this);

@@ -18,6 +18,7 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/MeshFilter.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/RuntimeState.hpp"
 
 namespace Platform {
 class AudioSource;
@@ -65,7 +66,7 @@ class SeedController : public Platform::Component {
   Platform::Ref<Platform::MeshFilter> filter;
 
  private:
-  Platform::Ref<Platform::AudioSource> _audio;
+  Platform::RuntimeState<Platform::Ref<Platform::AudioSource>> _audio;
 };
 
 }  // namespace Corn::LevelSystem

@@ -4,7 +4,7 @@
 // the scene's instantiate only.
 #pragma once
 
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 #include "platform/Ref.hpp"
@@ -20,7 +20,9 @@ class CloneContext {
 
   static CloneContext* active() { return active_; }
 
-  void map(const Object& original, Object& copy) { copies_[&original] = &copy; }
+  // Room for this many mappings without growing.
+  void reserve(size_t mappings);
+  void map(const Object& original, Object& copy);
   Object* copyOf(const Object* original) const;
   // Rebinds every Ref copied while this context was active.
   void remap();
@@ -36,7 +38,17 @@ class CloneContext {
 
   static CloneContext* active_;
   CloneContext* outer_;
-  std::unordered_map<const Object*, Object*> copies_;
+  // Original -> copy, open addressing with linear probing, at most half full.
+  // A cob copies tens of thousands of objects, transforms and components: one
+  // flat table costs a few allocations where a node per entry cost one each.
+  struct Entry {
+    const Object* original = nullptr;
+    Object* copy = nullptr;
+  };
+  size_t home(const Object* original) const;
+  void grow(size_t capacity);
+  std::vector<Entry> copies_;
+  size_t count_ = 0;
   std::vector<Pending> pending_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Component.hpp"
 
+#include "platform/Assert.hpp"
 #include "platform/Lifecycle.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
@@ -36,6 +37,7 @@ void Component::setEnabled(bool enabled) {
 RoutineHandle Component::startRoutine(Routine routine) {
   bool allowed = owner_ && !destroyed_ && enabled_ && owner_->activeInHierarchy() && awoken_;
   if (!allowed) {
+    CORN_MISUSE("startRoutine on a disabled or inactive component");
     Log::error("startRoutine refused: " + dottedTypeName(typeid(*this)) + " on '" +
                (owner_ ? owner_->name : std::string("?")) + "' is disabled or inactive");
     return {};

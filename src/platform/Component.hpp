@@ -45,7 +45,12 @@
 //      enabled;
 //   5. routines waiting for a frame, for seconds or for a condition;
 //   6. the late phase (tweens, rendering);
-//   7. pending destructions: disable hooks, destroy hooks, then the memory.
+//   7. pending destructions: disable hooks, destroy hooks, then the memory
+//      (a destroy hook that destroys more adds to the same step);
+//   8. the frame end: each system's frameEnd (the preferences autosave), after
+//      every destruction of the frame, so what it sees is the frame's result.
+//
+// Steps 2, 6 and 8 run the scene systems (SceneSystem.hpp) by their order.
 //
 // Destroying (Scene::destroy / Platform::destroy) takes effect in step 7 of the
 // current frame: until then the object or component stays intact and keeps
@@ -57,14 +62,28 @@
 // first and runs its onValidate before awake, so a component added in code
 // is as complete as one assembled from content.
 //
+// Which call points a class uses is decided once per class, at compile time,
+// from the class GameObject::addComponent is given: the frame tick, the
+// physics tick, the first-frame hook and the trigger contacts are only called
+// on components whose class overrides them, so a component without per-frame
+// work costs nothing per frame. The order above holds among the components
+// that are called. A hook the detection cannot name (a private override, any
+// hook of a final class) is treated as overridden, which is always correct.
+//
 // Copying (Scene::instantiate) copies every component with its copy
 // constructor, so a component's fields are its authored values: Refs inside
 // the copied tree are remapped into the copy; runtime state in the base
-// (routines, started flags) is not copied, and Events start empty.
+// (routines, started flags) is not copied, and Events start empty. A
+// component's own copy constructor is defaulted (or not declared): what it
+// makes while running sits in RuntimeState fields, which start over in a copy,
+// and its subscriptions in Connections, which a copy does not share
+// (RuntimeState.hpp, Event.hpp).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/Object.hpp"
 #include "platform/Routine.hpp"
@@ -73,10 +92,27 @@
 namespace Platform {
 
 class Collider;
+class Component;
 class GameObject;
 class Scene;
 class Transform;
 struct PointerEventData;
+
+// What the scene needs to know of a component class: how to copy one, and
+// which of the call points above it overrides (CallPointMask bits).
+struct ComponentType {
+  enum CallPointMask : uint8_t {
+    kUpdate = 1,
+    kFixedUpdate = 2,
+    kStart = 4,
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerExit = 32,
+    kAll = 63
+  };
+  Component* (*clone)(const Component&);
+  uint8_t callPoints;
+};
 
 class Component : public Object {
  public:
@@ -130,17 +166,18 @@ class Component : public Object {
   friend struct CallPoints;
   friend class RoutineScheduler;
 
-  using Cloner = Component* (*)(const Component&);
+  bool uses(uint8_t callPoint) const { return (type_->callPoints & callPoint) != 0; }
 
   GameObject* owner_ = nullptr;
-  Cloner cloner_ = nullptr;
+  const ComponentType* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool delivered_ = false;  // onEnable delivered without a matching onDisable
   bool started_ = false;
   bool destroyPending_ = false;
   bool destroyed_ = false;  // onDestroy delivered
-  int tickIndex_ = -1;      // position in the scene's tick list while delivered
+  int updateIndex_ = -1;    // position in the scene's update list while delivered
+  int fixedIndex_ = -1;     // position in the scene's physics-tick list while delivered
   int startIndex_ = -1;     // position in the scene's start queue while queued
   int routineCount_ = 0;
 };
@@ -148,6 +185,9 @@ class Component : public Object {
 // How runtime services outside the scene core (physics, input, content
 // assembly) reach the call points. Game code never calls these.
 struct CallPoints {
+  // Whether the component's class overrides this call point (a ComponentType
+  // bit), so a dispatcher can pass over the ones that would do nothing.
+  static bool uses(const Component& c, uint8_t callPoint) { return c.uses(callPoint); }
   static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
   static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
   static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
@@ -156,6 +196,80 @@ struct CallPoints {
   static void pointerClick(Component& c, const PointerEventData& e) { c.onPointerClick(e); }
   static void validate(Component& c) { c.onValidate(); }
 };
+
+namespace detail {
+
+// Finds which hooks T overrides from the type of `&T::hook`: name lookup
+// finds the most derived declaration, so the pointer's class is Component
+// exactly when no class between Component and T declares the hook. Deriving
+// from T lets the probe name T's protected overrides; anything it cannot name
+// counts as overridden.
+template <class T>
+struct CallPointProbe : T {
+  static constexpr uint8_t mask() {
+    uint8_t m = 0;
+    if constexpr (requires { &CallPointProbe::update; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::update), void (Component::*)()>) {
+        m |= ComponentType::kUpdate;
+      }
+    } else {
+      m |= ComponentType::kUpdate;
+    }
+    if constexpr (requires { &CallPointProbe::fixedUpdate; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::fixedUpdate), void (Component::*)()>) {
+        m |= ComponentType::kFixedUpdate;
+      }
+    } else {
+      m |= ComponentType::kFixedUpdate;
+    }
+    if constexpr (requires { &CallPointProbe::start; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::start), void (Component::*)()>) {
+        m |= ComponentType::kStart;
+      }
+    } else {
+      m |= ComponentType::kStart;
+    }
+    using Contact = void (Component::*)(Collider&);
+    if constexpr (requires { &CallPointProbe::onTriggerEnter; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::onTriggerEnter), Contact>) {
+        m |= ComponentType::kTriggerEnter;
+      }
+    } else {
+      m |= ComponentType::kTriggerEnter;
+    }
+    if constexpr (requires { &CallPointProbe::onTriggerStay; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::onTriggerStay), Contact>) {
+        m |= ComponentType::kTriggerStay;
+      }
+    } else {
+      m |= ComponentType::kTriggerStay;
+    }
+    if constexpr (requires { &CallPointProbe::onTriggerExit; }) {
+      if (!std::is_same_v<decltype(&CallPointProbe::onTriggerExit), Contact>) {
+        m |= ComponentType::kTriggerExit;
+      }
+    } else {
+      m |= ComponentType::kTriggerExit;
+    }
+    return m;
+  }
+};
+
+template <class T>
+constexpr uint8_t callPointsOf() {
+  if constexpr (std::is_final_v<T>) {
+    return ComponentType::kAll;
+  } else {
+    return CallPointProbe<T>::mask();
+  }
+}
+
+template <class T>
+inline constexpr ComponentType componentType{
+    [](const Component& original) -> Component* { return new T(static_cast<const T&>(original)); },
+    callPointsOf<T>()};
+
+}  // namespace detail
 
 }  // namespace Platform
 

@@ -21,11 +21,11 @@ void GameObject::setActive(bool active) {
   if (inScene_) Lifecycle::propagate(*this, parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-Component* GameObject::attach(std::unique_ptr<Component> c,
-                              Component* (*cloner)(const Component&), bool validate) {
+Component* GameObject::attach(std::unique_ptr<Component> c, const ComponentType& type,
+                              bool validate) {
   Component* raw = c.get();
   raw->owner_ = this;
-  raw->cloner_ = cloner;
+  raw->type_ = &type;
   components_.push_back(std::move(c));
   if (validate) CallPoints::validate(*raw);
   if (activeInHierarchy_) Lifecycle::refresh(*raw);

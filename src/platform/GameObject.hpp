@@ -18,6 +18,7 @@ namespace Platform {
 
 class Component;
 class Scene;
+struct ComponentType;
 
 class GameObject : public Object {
  public:
@@ -75,7 +76,7 @@ class GameObject : public Object {
 
   GameObject(Scene& scene, std::string name, bool inScene);
 
-  Component* attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&),
+  Component* attach(std::unique_ptr<Component> c, const ComponentType& type,
                     bool validate = false);
   template <class... R>
   void addRequired(Requires<R...>*);
@@ -105,12 +106,7 @@ T* GameObject::addComponent(A&&... args) {
   constexpr bool hasCompanions = requires { typename T::RequiredComponents; };
   if constexpr (hasCompanions) addRequired(static_cast<typename T::RequiredComponents*>(nullptr));
   auto c = std::make_unique<T>(std::forward<A>(args)...);
-  return static_cast<T*>(attach(
-      std::move(c),
-      [](const Component& original) -> Component* {
-        return new T(static_cast<const T&>(original));
-      },
-      hasCompanions));
+  return static_cast<T*>(attach(std::move(c), detail::componentType<T>, hasCompanions));
 }
 
 template <class... R>

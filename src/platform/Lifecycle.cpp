@@ -32,7 +32,6 @@ void Lifecycle::refresh(Component& c) {
   if (want && !c.delivered_) {
     c.delivered_ = true;
     o.scene_->addTick(c);
-    if (!c.started_) o.scene_->queueStart(c);
     c.onEnable();
   } else if (!want && c.delivered_) {
     disable(c);

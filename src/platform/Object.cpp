@@ -1,16 +1,12 @@
 #include "platform/Object.hpp"
 
-#include <vector>
+#include "platform/SlotTable.hpp"
 
 namespace Platform {
 
 namespace {
 
-// Generations start at 1 so that a zeroed handle is never alive.
-struct Registry {
-  std::vector<uint32_t> generations;
-  std::vector<uint32_t> freeSlots;
-};
+using Registry = SlotTable<void>;
 
 Registry& registry() {
   static Registry* r = new Registry;  // outlives every static object that holds a Ref
@@ -29,26 +25,16 @@ Object::Object(const Object&) {
 
 void Object::registerSelf() {
   Registry& r = registry();
-  if (r.freeSlots.empty()) {
-    slot_ = static_cast<uint32_t>(r.generations.size());
-    r.generations.push_back(1);
-  } else {
-    slot_ = r.freeSlots.back();
-    r.freeSlots.pop_back();
-  }
-  generation_ = r.generations[slot_];
+  slot_ = r.acquire();
+  generation_ = r.generation(slot_);
 }
 
 Object::~Object() {
-  Registry& r = registry();
-  uint32_t next = r.generations[slot_] + 1;
-  r.generations[slot_] = next == 0 ? 1 : next;
-  r.freeSlots.push_back(slot_);
+  registry().free(slot_);
 }
 
 bool Object::alive(uint32_t slot, uint32_t generation) {
-  const Registry& r = registry();
-  return generation != 0 && slot < r.generations.size() && r.generations[slot] == generation;
+  return registry().alive(slot, generation);
 }
 
 }  // namespace Platform

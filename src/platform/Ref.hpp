@@ -91,10 +91,4 @@ class Ref : public RefBase {
   T* target_ = nullptr;
 };
 
-// True when a raw pointer or a Ref points at nothing or at something destroyed.
-template <class T>
-bool isAbsent(const Ref<T>& r) {
-  return r.get() == nullptr;
-}
-
 }  // namespace Platform

@@ -10,7 +10,10 @@
 //   Platform::RuntimeState<bool> _isShown{false};
 //   Platform::RuntimeState<Platform::RoutineHandle> _routine;
 //
-// It reads and writes like the value it holds (conversion, assignment, ->).
+// It reads and writes like the value it holds (conversion, assignment, ->,
+// a test in an if). A wrapped Ref's target is `field.get().get()`. Where a
+// value is wanted by copy (a lambda that returns the field, `auto v = field`),
+// read it with `*field`.
 #pragma once
 
 #include <type_traits>
@@ -23,7 +26,11 @@ class RuntimeState {
  public:
   RuntimeState() = default;
   RuntimeState(T initial) : value_(initial), initial_(std::move(initial)) {}
-  RuntimeState(const RuntimeState& other) : value_(other.initial_), initial_(other.initial_) {}
+  // Explicit, so the only copies are the ones a defaulted copy constructor
+  // makes of its members: a wrapper copied by accident (a lambda returning
+  // the field, `auto v = field`) would start over, and does not compile.
+  explicit RuntimeState(const RuntimeState& other)
+      : value_(other.initial_), initial_(other.initial_) {}
   RuntimeState& operator=(const RuntimeState& other) {
     value_ = other.value_;
     return *this;
@@ -34,27 +41,46 @@ class RuntimeState {
     return *this;
   }
 
+  template <class U>
+  requires requires(T& t, U&& u) { t += std::forward<U>(u); }
+  RuntimeState& operator+=(U&& value) {
+    value_ += std::forward<U>(value);
+    return *this;
+  }
+  template <class U>
+  requires requires(T& t, U&& u) { t -= std::forward<U>(u); }
+  RuntimeState& operator-=(U&& value) {
+    value_ -= std::forward<U>(value);
+    return *this;
+  }
+
   T& get() { return value_; }
   const T& get() const { return value_; }
   operator T&() { return value_; }
   operator const T&() const { return value_; }
   T& operator*() { return value_; }
   const T& operator*() const { return value_; }
-  // Drills through to T's own operator-> when it has one (a Ref), so
+  // Drills through to a pointer, or to T's own operator-> (a Ref), so
   // `_owner->method()` reads as it would without the wrapper.
   decltype(auto) operator->() {
-    if constexpr (requires(T& t) { t.operator->(); }) {
+    if constexpr (std::is_pointer_v<T> || requires(T & t) { t.operator->(); }) {
       return (value_);
     } else {
       return &value_;
     }
   }
   decltype(auto) operator->() const {
-    if constexpr (requires(const T& t) { t.operator->(); }) {
+    if constexpr (std::is_pointer_v<T> || requires(const T& t) { t.operator->(); }) {
       return (value_);
     } else {
       return &value_;
     }
+  }
+  // Tests like the value would (a wrapped Ref reads false once absent), so a
+  // runtime reference is checked as `if (_owner)` without unwrapping it.
+  explicit operator bool() const
+      requires(std::is_class_v<T>&& std::is_constructible_v<bool, const T&>) {
+    return static_cast<bool>(value_);
   }
   // Back to the initial value, as a fresh copy would have it.
   void reset() { value_ = initial_; }

@@ -18,7 +18,8 @@ constexpr double kStepSlack = 1e-7;
 
 Scene::Scene() : previous_(current_) {
   current_ = this;
-  ticks_.reserve(256);
+  updates_.items.reserve(256);
+  fixedUpdates_.items.reserve(256);
   startQueue_.reserve(256);
   destroyQueue_.reserve(64);
   destroying_.reserve(64);
@@ -67,6 +68,13 @@ void markInScene(GameObject& o, bool inScene, void (*set)(GameObject&, bool)) {
   set(o, inScene);
   for (const auto& c : o.children()) markInScene(*c, inScene, set);
 }
+
+// Objects, transforms and components of a tree: the mappings its copy makes.
+size_t identitiesIn(const GameObject& o) {
+  size_t n = 2 + o.components().size();
+  for (const auto& child : o.children()) n += identitiesIn(*child);
+  return n;
+}
 }  // namespace
 
 std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObject* parent) {
@@ -85,9 +93,9 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
   copy->components_.reserve(original.components_.size());
   for (const auto& c : original.components_) {
     if (c->destroyed_) continue;
-    std::unique_ptr<Component> cc(c->cloner_(*c));
+    std::unique_ptr<Component> cc(c->type_->clone(*c));
     cc->owner_ = copy.get();
-    cc->cloner_ = c->cloner_;
+    cc->type_ = c->type_;
     ctx.map(*c, *cc);
     copy->components_.push_back(std::move(cc));
   }
@@ -102,6 +110,7 @@ std::unique_ptr<GameObject> Scene::copyInto(const GameObject& original, GameObje
   std::unique_ptr<GameObject> copy;
   {
     CloneContext ctx;  // Refs copied along are remapped once the whole tree exists
+    ctx.reserve(identitiesIn(original));
     copy = copyTree(original, parent);
     ctx.remap();
   }
@@ -191,32 +200,51 @@ void Scene::forEachSystem(F phase) {
 }
 
 void Scene::reserveComponents(size_t n) {
-  ticks_.reserve(ticks_.size() + n);
+  updates_.items.reserve(updates_.items.size() + n);
+  fixedUpdates_.items.reserve(fixedUpdates_.items.size() + n);
   startQueue_.reserve(startQueue_.size() + n);
 }
 
+void Scene::CallList::add(Component& c) {
+  c.*index = static_cast<int>(items.size());
+  items.push_back(&c);
+}
+
+void Scene::CallList::remove(Component& c) {
+  int& at = c.*index;
+  if (at < 0) return;
+  items[static_cast<size_t>(at)] = nullptr;
+  at = -1;
+  ++holes;
+}
+
+void Scene::CallList::compact() {
+  if (holes == 0) return;
+  size_t out = 0;
+  for (Component* c : items) {
+    if (!c) continue;
+    c->*index = static_cast<int>(out);
+    items[out++] = c;
+  }
+  items.resize(out);
+  holes = 0;
+}
+
 void Scene::addTick(Component& c) {
-  c.tickIndex_ = static_cast<int>(ticks_.size());
-  ticks_.push_back(&c);
+  if (c.uses(ComponentType::kUpdate)) updates_.add(c);
+  if (c.uses(ComponentType::kFixedUpdate)) fixedUpdates_.add(c);
+  // Only update() waits on started_; a class with neither hook has nothing to start.
+  if (!c.started_ && c.uses(ComponentType::kStart | ComponentType::kUpdate)) queueStart(c);
 }
 
 void Scene::removeTick(Component& c) {
-  if (c.tickIndex_ < 0) return;
-  ticks_[static_cast<size_t>(c.tickIndex_)] = nullptr;
-  c.tickIndex_ = -1;
-  ++tickHoles_;
+  updates_.remove(c);
+  fixedUpdates_.remove(c);
 }
 
 void Scene::compactTicks() {
-  if (tickHoles_ == 0) return;
-  size_t out = 0;
-  for (Component* c : ticks_) {
-    if (!c) continue;
-    c->tickIndex_ = static_cast<int>(out);
-    ticks_[out++] = c;
-  }
-  ticks_.resize(out);
-  tickHoles_ = 0;
+  updates_.compact();
+  fixedUpdates_.compact();
 }
 
 void Scene::queueStart(Component& c) {
@@ -263,9 +291,9 @@ void Scene::runPhysicsTick() {
   float frameDelta = time_.deltaTime;
   time_.deltaTime = time_.fixedDeltaTime;
   time_.inPhysicsTick = true;
-  const size_t n = ticks_.size();  // components enabled during the tick wait for the next one
+  const size_t n = fixedUpdates_.items.size();  // enabled during the tick: next one
   for (size_t i = 0; i < n; ++i) {
-    Component* c = ticks_[i];
+    Component* c = fixedUpdates_.items[i];
     if (c && c->delivered_) c->fixedUpdate();
   }
   forEachSystem([this](SceneSystem& s) { s.physicsStep(time_.fixedDeltaTime); });
@@ -293,9 +321,9 @@ void Scene::runStartHooks() {
 }
 
 void Scene::runUpdates() {
-  const size_t n = ticks_.size();
+  const size_t n = updates_.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = ticks_[i];
+    Component* c = updates_.items[i];
     if (c && c->delivered_ && c->started_) c->update();
   }
 }

@@ -93,8 +93,8 @@ class Scene {
   template <class T>
   T* findService() const;
 
-  // Makes room for this many ticking components, so that enabling them later
-  // allocates nothing.
+  // Makes room for this many ticking components (of either tick), so that
+  // enabling them later allocates nothing.
   void reserveComponents(size_t n);
 
  private:
@@ -126,6 +126,19 @@ class Scene {
   template <class F>
   void forEachSystem(F phase);
 
+  // Delivered components that use one per-frame call point, in enable order.
+  // A disabled one leaves a hole (null) until the frame's end, so a walk in
+  // progress keeps its positions.
+  struct CallList {
+    explicit CallList(int Component::*slot) : index(slot) {}
+    std::vector<Component*> items;
+    size_t holes = 0;
+    int Component::*index;
+    void add(Component& c);
+    void remove(Component& c);
+    void compact();
+  };
+
   void addTick(Component& c);
   void removeTick(Component& c);
   void queueStart(Component& c);
@@ -139,8 +152,8 @@ class Scene {
   RoutineScheduler routines_{time_};
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
-  std::vector<Component*> ticks_;  // delivered components in enable order; null once disabled
-  size_t tickHoles_ = 0;
+  CallList updates_{&Component::updateIndex_};
+  CallList fixedUpdates_{&Component::fixedIndex_};
   std::vector<Component*> startQueue_;
   struct PendingDestroy {  // a GameObject or a Component, with its identity
     Object* object;

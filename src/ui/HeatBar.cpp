@@ -5,11 +5,12 @@
 namespace Assets::Code::UI {
 
 void HeatBar::awake() {
-  if (levelController) levelController->onCornHeatChanged.subscribe(this, &HeatBar::HeatHandler);
+  if (levelController)
+    _subscriptions += levelController->onCornHeatChanged.connect(this, &HeatBar::HeatHandler);
 }
 
 void HeatBar::onDestroy() {
-  if (levelController) levelController->onCornHeatChanged.unsubscribe(this, &HeatBar::HeatHandler);
+  _subscriptions.reset();
 }
 
 void HeatBar::HeatHandler(float heat) {

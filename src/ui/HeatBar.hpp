@@ -6,8 +6,10 @@
 #include "level/LevelController.hpp"
 #include "platform/Component.hpp"
 #include "platform/Curve.hpp"
+#include "platform/Event.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace Assets::Code::UI {
@@ -22,7 +24,7 @@ class HeatBar : public Platform::Component {
   float maxHeight = 100.0f;
 
   // The size last given to the bar.
-  Platform::Vector2 size{0, 0};
+  Platform::RuntimeState<Platform::Vector2> size{Platform::Vector2{0, 0}};
 
  protected:
   void awake() override;
@@ -30,6 +32,8 @@ class HeatBar : public Platform::Component {
 
  private:
   void HeatHandler(float heat);
+
+  Platform::Connections _subscriptions;
 };
 
 }  // namespace Assets::Code::UI

@@ -12,16 +12,14 @@ void ScoreCounter::awake() {
   SceneSingleton::awake();
   if (_bar) _bar->setFillAmount(0.0f);
   if (levelController)
-    levelController->onCornScoreChanged.subscribe(this, &ScoreCounter::ScoreHandler);
-  CharacterController::isEating.subscribe(this, &ScoreCounter::UnTapped);
+    _subscriptions +=
+        levelController->onCornScoreChanged.connect(this, &ScoreCounter::ScoreHandler);
+  _subscriptions += CharacterController::isEating.connect(this, &ScoreCounter::UnTapped);
 }
 
 void ScoreCounter::onDestroy() {
   SceneSingleton::onDestroy();
-  if (levelController) {
-    levelController->onCornScoreChanged.unsubscribe(this, &ScoreCounter::ScoreHandler);
-  }
-  CharacterController::isEating.unsubscribe(this, &ScoreCounter::UnTapped);
+  _subscriptions.reset();
 }
 
 void ScoreCounter::ScoreHandler(int score) {
@@ -29,13 +27,13 @@ void ScoreCounter::ScoreHandler(int score) {
   // A drop is the next cob of the level, which starts from 0.
   if (score < _prevScore) _prevScore = 0;
   const int d = score - _prevScore;
-  _curEaten += d;
+  _curEaten = _curEaten + d;
   if (_curEaten >= _cornToUpMultiplier) {
     _curEaten = 0;
     UpMultiplier();
   }
   _prevScore = score;
-  curScore_ += d * _multiplier;
+  curScore_ = curScore_ + d * _multiplier;
   showScore();
 }
 
@@ -56,7 +54,8 @@ void ScoreCounter::UpMultiplier() {
     return;
   }
   if (_animator) _animator->PlayAnim(0);
-  if (_multiplierHolder) _multiplierHolder->setText("x" + std::to_string(_multiplier));
+  if (_multiplierHolder)
+    _multiplierHolder->setText(std::string("x").append(std::to_string(_multiplier)));
 }
 
 void ScoreCounter::RestartMultiplier() {

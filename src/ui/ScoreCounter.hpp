@@ -20,8 +20,10 @@
 #include "animation/TweenAppendSequence.hpp"
 #include "framework/SceneSingleton.hpp"
 #include "level/LevelController.hpp"
+#include "platform/Event.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/TextLabel.hpp"
@@ -53,6 +55,9 @@ class ScoreCounter : public SceneSingleton<ScoreCounter> {
   int CurScore() const { return curScore_; }
 
   void UpMultiplier();
+  // The level's running total and the current multiplier, as shown.
+  int Score() const { return curScore_; }
+  int Multiplier() const { return _multiplier; }
   // Called by an obstacle's hit and by ResetScore.
   void RestartMultiplier();
   // The character's eating signal: a release (false) forgets the seeds
@@ -70,10 +75,11 @@ class ScoreCounter : public SceneSingleton<ScoreCounter> {
   void UpdateBar(int score);
   void showScore();
 
-  int curScore_ = 0;
-  int _prevScore = 0;
-  int _multiplier = 1;
-  int _curEaten = 0;
+  Platform::RuntimeState<int> curScore_{0};
+  Platform::RuntimeState<int> _prevScore{0};
+  Platform::RuntimeState<int> _multiplier{1};
+  Platform::RuntimeState<int> _curEaten{0};
+  Platform::Connections _subscriptions;
 };
 
 }  // namespace Corn::UI

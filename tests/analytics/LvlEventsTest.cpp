@@ -116,6 +116,7 @@ TEST(LvlEvents, LevelStartSendsTheLevelWithItsFixedValues) {
                                      .add("level_diff", "standart")
                                      .add("level_loop", 1)
                                      .add("level_random", false));
+  ASSERT_FALSE(log.entries().empty());
   EXPECT_EQ(log.entries()[0].text,
             "SendEvent:  level_number12 level_nameLevel_12 level_count12 level_diffstandart "
             "level_loop1 level_randomFalse");

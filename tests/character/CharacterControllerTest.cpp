@@ -37,7 +37,7 @@ class CharacterControllerTest : public testing::Test {
     ASSERT_TRUE(game.appear());
     ASSERT_TRUE(game.play());
     game.log->take();
-    ASSERT_TRUE(game.runUntil([&] { return game.character->WasHit; }, 100));
+    ASSERT_TRUE(game.runUntil([&] { return *game.character->WasHit; }, 100));
   }
   Platform::Log::Capture log;
 };

@@ -65,7 +65,10 @@ class VibratorControllerTest : public ::testing::Test {
     bridge.answers["PrimitivesSupported"].booleans =
         std::vector<bool>{true, false, true, true, false};
   }
-  void TearDown() override { Device::reset(); }
+  void TearDown() override {
+    Device::reset();
+    Vibrator::canVibrate = true;  // process-wide: put back however the test ended
+  }
 
   // The screen's pieces, wired as content would, run to its first frame.
   VibratorController* makeConsole() {

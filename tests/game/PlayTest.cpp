@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "character/CharacterController.hpp"
+#include "feedback/SoundManager.hpp"
+#include "windows/SettingsController.hpp"
 #include "game/GameRig.hpp"
 #include "level/ObstacleController.hpp"
 #include "platform/GameObject.hpp"
@@ -19,6 +21,17 @@ namespace {
 
 using GameTest::GameRig;
 using GameTest::playLevel;
+
+// The clips the sound manager has made copies of, in order.
+std::vector<std::string> soundsPlayed(GameRig& game) {
+  std::vector<std::string> names;
+  if (auto* manager = game.scene->findObjectOfType<SoundManager>()) {
+    for (const auto& copy : manager->instantiatedAudioSources()) {
+      if (copy.source && copy.source->clip()) names.push_back(copy.source->clip()->name());
+    }
+  }
+  return names;
+}
 
 std::string levelLabel(GameRig& game) {
   auto* start = game.scene->findObjectOfType<Corn::UI::StartLevelButtonController>();
@@ -48,6 +61,7 @@ TEST_F(PlayTest, ACarefulPlayerWinsLevelOneAndTheRecordCarriesLevelTwoIntoTheNex
     ASSERT_TRUE(game.ready());
     EXPECT_EQ(levelLabel(game), "LEVEL 1");
     ASSERT_TRUE(playLevel(game, true));
+    EXPECT_EQ(soundsPlayed(game), std::vector<std::string>{"win"});
     GameTest::goOn(game);
     EXPECT_EQ(QUOSK::PlayerStats::PlayerStatistics::Level(), 1);
     EXPECT_EQ(levelLabel(game), "LEVEL 2");
@@ -71,6 +85,19 @@ TEST_F(PlayTest, ACarelessPlayerLosesAndTheRecordStays) {
   ASSERT_TRUE(game.ready());
   EXPECT_FALSE(playLevel(game, false));
   EXPECT_EQ(QUOSK::PlayerStats::PlayerStatistics::Level(), 1);
+  EXPECT_EQ(soundsPlayed(game), std::vector<std::string>{"lose"});
+}
+
+TEST_F(PlayTest, WithSoundSwitchedOffALevelEndsInSilence) {
+  Platform::Preferences::setInt("sound", 0);  // as the settings panel leaves it
+  GameRig game;
+  ASSERT_TRUE(game.ready());
+  game.step(2);  // the panel reads its switches in its first frame
+  EXPECT_FALSE(SettingsController::canSound);
+  const bool won = playLevel(game, true);
+  SettingsController::canSound = true;
+  EXPECT_TRUE(won);
+  EXPECT_TRUE(soundsPlayed(game).empty());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(GameTest, WinLoseReloadAndWinAgainAroundTheLevelList) {
   // Second level: the held finger eats its first cob and runs the second into
   // its first obstacle; a new press after the invincibility hits the second.
   game.press(0);
-  ASSERT_TRUE(game.runUntil([&] { return game.character->WasHit; }, 300));
+  ASSERT_TRUE(game.runUntil([&] { return *game.character->WasHit; }, 300));
   ASSERT_EQ(game.level->CornIndex(), 1);
   game.lift(0);
   ASSERT_TRUE(game.runUntil([&] { return !game.character->IsInvincible(); }, 100));

@@ -150,6 +150,8 @@ TEST(LevelFlowTest, SavedLevelSelectsTheLevelAdvancesOnWinsAndWraps) {
     ASSERT_TRUE(game.play());
     ASSERT_TRUE(game.runUntil([&] { return game.corn() == nullptr; }));
     Lines lines = game.log->take();
+    // spawned, appear, LevelStarted, appeared, ..., LevelFinished, done, complete
+    ASSERT_GE(lines.size(), 7u) << "pass at saved level " << p.saved;
     EXPECT_EQ(lines[1], "appear");
     EXPECT_EQ(lines[2], "LevelStarted " + std::to_string(p.saved));
     EXPECT_EQ(lines.back(), "complete " + std::to_string(p.index) + " win");

@@ -46,7 +46,7 @@ class PluginBridge : public Platform::JavaBridge {
     for (const JavaArg& a : args) {
       if (a.type() == JavaType::LongArray) {
         line += " [";
-        for (std::int64_t t : a.asLongArray()) line += " " + std::to_string(t);
+        for (std::int64_t t : a.asLongArray()) line.append(" ").append(std::to_string(t));
         line += " ]";
       } else if (a.type() == JavaType::Int) {
         line += " " + std::to_string(a.asInt());
@@ -61,7 +61,13 @@ class PluginBridge : public Platform::JavaBridge {
   JavaBridge* previous_ = nullptr;
 };
 
-TEST(VibrationTest, EatingVibratesOnlyWithAMotorAndVibrationOn) {
+// The vibration switch is process-wide: a failed assertion must not leave it off.
+class VibrationTest : public testing::Test {
+ protected:
+  void TearDown() override { Vibrator::canVibrate = true; }
+};
+
+TEST_F(VibrationTest, EatingVibratesOnlyWithAMotorAndVibrationOn) {
   struct Case {
     bool motor;
     bool canVibrate;
@@ -88,11 +94,10 @@ TEST(VibrationTest, EatingVibratesOnlyWithAMotorAndVibrationOn) {
     game.step(5);
     game.corn()->Stop();
     EXPECT_EQ(bridge.calls, c.calls);
-    Vibrator::canVibrate = true;
   }
 }
 
-TEST(VibrationTest, TheWaveformFollowsEveryEngageAndLift) {
+TEST_F(VibrationTest, TheWaveformFollowsEveryEngageAndLift) {
   PluginBridge bridge;
   GameplayScene game;
   game.addLevel({game.cob({.rings = "", .travel = 10})});

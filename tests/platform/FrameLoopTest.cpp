@@ -111,6 +111,56 @@ TEST(FrameLoop, SystemsMadeOrRemovedInAPhaseNeitherRepeatNorSkipOthers) {
   EXPECT_EQ(later.lates, 4);
 }
 
+// One frame walks the steps in the order Component.hpp lists them; this keeps
+// that list true as the frame loop changes.
+struct PhaseJournal : SceneService, SceneSystem {
+  explicit PhaseJournal(Scene& s) { s.addSystem(*this, 100); }
+  Journal* j = nullptr;
+  void physicsStep(float) override { j->push_back("system.physicsStep"); }
+  void inputPhase() override { j->push_back("system.input"); }
+  void latePhase(float) override { j->push_back("system.late"); }
+  void frameEnd() override { j->push_back("system.frameEnd"); }
+};
+
+class Stepper : public Component {
+ public:
+  Journal* j = nullptr;
+  Component* doomed = nullptr;
+  Routine nextFrame() {
+    co_await NextFrame{};
+    j->push_back("routine.frame");
+  }
+
+ protected:
+  void start() override {
+    j->push_back("stepper.start");
+    startRoutine(nextFrame());
+  }
+  void fixedUpdate() override { j->push_back("stepper.fixed"); }
+  void update() override {
+    j->push_back("stepper.update");
+    if (doomed) scene().destroy(doomed);
+    doomed = nullptr;
+  }
+};
+
+TEST(FrameLoop, OneFrameRunsItsStepsInTheDocumentedOrder) {
+  Journal j;
+  Scene scene;
+  scene.service<PhaseJournal>().j = &j;
+  auto* doomed = scene.createObject("doomed")->addComponent<Recorder>(j, "doomed");
+  auto* stepper = scene.createObject("stepper")->addComponent<Stepper>();
+  stepper->j = &j;
+  scene.tick(0.02f);  // the start frame queues the routine for the next one
+  scene.createObject("late")->addComponent<Recorder>(j, "late");  // its start is pending
+  j.clear();
+  stepper->doomed = doomed;
+  scene.tick(0.02f);
+  EXPECT_EQ(j, (Journal{"stepper.fixed", "system.physicsStep", "system.input", "late.start",
+                        "stepper.update", "routine.frame", "system.late", "doomed.disable",
+                        "doomed.destroy", "system.frameEnd"}));
+}
+
 TEST(Random, SeededSequenceRepeatsAndStaysInRange) {
   Random::seed(42);
   float first[5];

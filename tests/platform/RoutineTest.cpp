@@ -47,13 +47,13 @@ TEST(Routine, FirstStepRunsInsideStartThenWaitsResumeInLaterFrames) {
   EXPECT_TRUE(h.running());
   driver.step(1);  // frame 1: the next-frame wait ends
   driver.step(4);  // 0.1 s of scaled time: frames 2..6 (0.02 s each), ends on frame 6
-  EXPECT_EQ(s->log.back(), "frame@1");
+  EXPECT_EQ(s->log, (std::vector<std::string>{"first@0", "frame@1"}));
   driver.step(1);
-  EXPECT_EQ(s->log.back(), "seconds@6");
+  EXPECT_EQ(s->log, (std::vector<std::string>{"first@0", "frame@1", "seconds@6"}));
   driver.step(3);
   s->ready = true;
   driver.step(1);
-  EXPECT_EQ(s->log.back(), "condition@10");
+  EXPECT_EQ(s->log, (std::vector<std::string>{"first@0", "frame@1", "seconds@6", "condition@10"}));
   EXPECT_FALSE(h.running());
 }
 
@@ -65,9 +65,9 @@ TEST(Routine, SecondsAreScaledGameTime) {
   s->startRoutine(s->framesThenSeconds());
   driver.step(1);
   driver.step(9);  // 0.01 s of scaled time per frame: the 0.1 s wait ends on frame 11
-  EXPECT_EQ(s->log.back(), "frame@1");
+  EXPECT_EQ(s->log, (std::vector<std::string>{"first@0", "frame@1"}));
   driver.step(1);
-  EXPECT_EQ(s->log.back(), "seconds@11");
+  EXPECT_EQ(s->log, (std::vector<std::string>{"first@0", "frame@1", "seconds@11"}));
 }
 
 TEST(Routine, PhysicsWaitResumesInsideTheNextTick) {

@@ -1,7 +1,10 @@
 // Kills a writer process (SIGKILL) at random moments while it keeps saving the
 // player record, and checks after every kill that the store opens cleanly and
 // holds a record that was really written, no older than the last one the
-// writer reported saved. CORN_CRASH_KILLS sets the number of kills (default 30)
+// writer reported saved. A second test starts every writer on a damaged store
+// and kills it while it keeps the damaged file aside and saves what survived:
+// the next run must never start a new game. CORN_CRASH_KILLS sets the number
+// of kills of the first test (default 30; the second makes a quarter as many)
 // and CORN_CRASH_SEED the random seed, which a failure prints.
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "CrashWriterLauncher.hpp"
 #include "platform/Log.hpp"
@@ -159,9 +164,52 @@ TEST(CrashTest, AKilledWriterLeavesARecordItReallyWrote) {
     ASSERT_GE(level, saved);
     ASSERT_LE(level, saved + 1);
     durable = level;
-    EXPECT_FALSE(std::filesystem::exists(tmp / PreferenceStore::kTempName));
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path())) {
+      EXPECT_FALSE(e.path().filename().string().starts_with(PreferenceStore::kTempPrefix))
+          << "the owner removes a stray temporary file";
+    }
   }
   EXPECT_GT(durable, 0) << "no kill came after a save";
+}
+
+TEST(CrashTest, AWriterKilledWhileKeepingADamagedStoreAsideNeverLosesTheRecord) {
+  const unsigned long kills = std::max(1ul, envNumber("CORN_CRASH_KILLS", 30) / 4);
+  const unsigned long seed = envNumber("CORN_CRASH_SEED", std::random_device{}());
+  SCOPED_TRACE("CORN_CRASH_SEED=" + std::to_string(seed));
+  std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+
+  PrefsTest::TempFolder tmp;
+  for (unsigned long round = 0; round < kills; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round + 1));
+    // A store the writer must keep aside (a value of no type it keeps) with a
+    // record at a level of its own.
+    const int level = static_cast<int>(round) * 10 + 5;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path())) {
+      std::filesystem::remove_all(e.path());
+    }
+    Data record = expectedAt(level);
+    nlohmann::json damaged = {{"PlayerData", Platform::toJsonText(record)},
+                              {"crash.level", level},
+                              {"crash.padding", std::string(static_cast<size_t>(level % 300), 'x')},
+                              {"unreadable", 1.5}};
+    PrefsTest::writeFile(tmp / PreferenceStore::kFileName, damaged.dump());
+
+    Writer writer(tmp.path().string());
+    ASSERT_TRUE(writer.started());
+    std::uniform_int_distribution<int> delayUs(0, 8000);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    writer.kill();
+
+    Platform::Log::Capture log;  // the damaged file may still be in place: that is fine
+    PreferenceStore store;
+    ASSERT_EQ(store.open(tmp.path()), PreferenceStore::Mode::Owner);
+    int now = store.getInt("crash.level", -1);
+    ASSERT_GE(now, level) << "the record was lost: a new game";
+    Platform::JsonReadReport report;
+    Data read = Platform::fromJsonText<Data>(store.getString("PlayerData"), &report);
+    EXPECT_FALSE(report.damaged()) << report.describe();
+    ASSERT_EQ(read, expectedAt(now));
+  }
 }
 
 }  // namespace

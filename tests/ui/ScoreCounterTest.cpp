@@ -99,7 +99,7 @@ TEST_F(ScoreCounterTest, OneHoldRaisesTheMultiplierEveryStepUpToFive) {
     EXPECT_EQ(value->text(), std::to_string(total)) << k;
     EXPECT_EQ(shownMultiplier(), m) << k;
     if (m > 1) {
-      EXPECT_EQ(multiplier->text(), "x" + std::to_string(m)) << k;
+      EXPECT_EQ(multiplier->text(), std::string("x").append(std::to_string(m))) << k;
     }
     EXPECT_EQ(stepAnimated(), k % 3 == 0 && 1 + k / 3 <= 5) << k;
     EXPECT_EQ(fire->isPlaying(), m == 5) << k;

@@ -36,8 +36,8 @@ class SettingsControllerTest : public testing::Test {
     launch(true);
   }
   void TearDown() override {
+    Preferences::store().setFileOperations(Platform::FileOperations::system());
     game.reset();
-    PreferenceStore::setFaultHookForTests({});
     Preferences::close();
     std::filesystem::remove_all(folder);
   }
@@ -137,8 +137,14 @@ TEST_F(SettingsControllerTest, TheSettingsButtonAlternatesAndEveryEnableClosesTh
 }
 
 TEST_F(SettingsControllerTest, AStoreThatCannotBeWrittenKeepsTheSwitchForThisRun) {
-  PreferenceStore::setFaultHookForTests(
-      [](PreferenceStore::FileOp op) { return op == PreferenceStore::FileOp::Rename ? EACCES : 0; });
+  // Every save fails where the new file would replace the old one.
+  struct RefusedRename : Platform::FileOperations {
+    int renameAt(int, const char*, const char*) override {
+      errno = EACCES;
+      return -1;
+    }
+  } refused;
+  Preferences::store().setFileOperations(refused);
   Platform::Log::Capture log;
   toggleThePanel();
   game->tap(Interface::soundAt);
@@ -150,7 +156,7 @@ TEST_F(SettingsControllerTest, AStoreThatCannotBeWrittenKeepsTheSwitchForThisRun
   EXPECT_EQ(log.countContaining("[SettingsController]"), 1u) << "said once";
 
   // Once the folder can be written again the next save keeps the choice.
-  PreferenceStore::setFaultHookForTests({});
+  Preferences::store().setFileOperations(Platform::FileOperations::system());
   EXPECT_TRUE(Preferences::save());
   restart();
   EXPECT_FALSE(SettingsController::canSound);

@@ -11,14 +11,6 @@
 
 namespace Platform {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      playOnAwake(other.playOnAwake),
-      clip_(other.clip_),
-      loop_(other.loop_),
-      pitch_(other.pitch_),
-      volume_(other.volume_) {}
-
 AudioPlayback AudioSource::playback() const {
   return {voice(), clip_, pitch_, volume_, loop_};
 }

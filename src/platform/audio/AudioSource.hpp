@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/Component.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioOutput.hpp"
 
@@ -24,7 +25,7 @@ class AudioSource : public Component {
  public:
   AudioSource() = default;
   explicit AudioSource(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {}
-  AudioSource(const AudioSource& other);
+  AudioSource(const AudioSource& other) = default;
 
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
   // A playing source stops first.
@@ -49,7 +50,7 @@ class AudioSource : public Component {
   // Seconds into the clip.
   float playbackTime() const { return time_; }
   // The current voice (AudioOutput.hpp), 0 when not playing.
-  uint64_t voice() const { return playing_ ? voice_ : 0; }
+  uint64_t voice() const { return playing_ ? *voice_ : 0; }
   AudioPlayback playback() const;
 
   // Moves the clock on by `seconds` of real time; the audio system calls it.
@@ -66,10 +67,11 @@ class AudioSource : public Component {
   bool loop_ = false;
   float pitch_ = 1.0f;
   float volume_ = 1.0f;
-  bool playing_ = false;
-  float time_ = 0.0f;
-  uint64_t startFrame_ = 0;
-  uint64_t voice_ = 0;
+  // Playback starts over in a copy: it has not been played.
+  RuntimeState<bool> playing_{false};
+  RuntimeState<float> time_{0.0f};
+  RuntimeState<uint64_t> startFrame_{0};
+  RuntimeState<uint64_t> voice_{0};
 };
 
 }  // namespace Platform

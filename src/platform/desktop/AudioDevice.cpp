@@ -91,6 +91,8 @@ void AudioDevice::close() {
     alDeleteSources(1, &s.source);
   }
   slots_.clear();
+  pausedSources_.clear();
+  outputPaused_ = devicePaused_ = false;
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
@@ -151,6 +153,12 @@ AudioDevice::Voice AudioDevice::play(uint32_t buffer, float pitch, float volume,
     alSourcei(s.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(s.source, AL_POSITION, 0, 0, 0);
     alSourcePlay(s.source);
+    // Without the device pause, a voice started in the background waits
+    // with the others.
+    if (outputPaused_ && !devicePaused_) {
+      alSourcePause(s.source);
+      pausedSources_.push_back(s.source);
+    }
     return {i, s.generation};
   }
   return {};
@@ -212,6 +220,53 @@ int AudioDevice::busyVoices() const {
     if (state == AL_PLAYING || state == AL_PAUSED) ++busy;
   }
   return busy;
+}
+
+}  // namespace Platform::Desktop
+
+namespace Platform::Desktop {
+
+namespace {
+
+using DevicePause = void (*)(ALCdevice*);
+
+DevicePause deviceCall(ALCdevice* device, const char* name) {
+  if (!device || !alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return nullptr;
+  return reinterpret_cast<DevicePause>(alcGetProcAddress(device, name));
+}
+
+}  // namespace
+
+void AudioDevice::pauseOutput() {
+  if (outputPaused_) return;
+  outputPaused_ = true;
+  if (!context_) return;
+  if (DevicePause pause = deviceCall(device_, "alcDevicePauseSOFT")) {
+    pause(device_);
+    devicePaused_ = true;
+    return;
+  }
+  for (const Slot& s : slots_) {
+    ALint state = 0;
+    alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+      alSourcePause(s.source);
+      pausedSources_.push_back(s.source);
+    }
+  }
+}
+
+void AudioDevice::resumeOutput() {
+  if (!outputPaused_) return;
+  outputPaused_ = false;
+  if (!context_) return;
+  if (devicePaused_) {
+    if (DevicePause resume = deviceCall(device_, "alcDeviceResumeSOFT")) resume(device_);
+    devicePaused_ = false;
+    return;
+  }
+  for (uint32_t source : pausedSources_) alSourcePlay(source);
+  pausedSources_.clear();
 }
 
 }  // namespace Platform::Desktop

@@ -56,6 +56,13 @@ class AudioDevice {
   // Seconds into the sound.
   float playbackTime(Voice voice) const;
   void setMasterVolume(float volume);
+  // Stops and restarts the whole output, as a phone does for an app in the
+  // background: every voice keeps its place, and voices started meanwhile
+  // wait too. Uses OpenAL Soft's device pause where the library has it, else
+  // pauses each playing voice.
+  void pauseOutput();
+  void resumeOutput();
+  bool outputPaused() const { return outputPaused_; }
 
   int busyVoices() const;
 
@@ -70,6 +77,9 @@ class AudioDevice {
   ALCdevice_struct* device_ = nullptr;
   ALCcontext_struct* context_ = nullptr;
   std::vector<Slot> slots_;
+  bool outputPaused_ = false;
+  bool devicePaused_ = false;            // paused through OpenAL Soft's device pause
+  std::vector<uint32_t> pausedSources_;  // without the device pause only
 };
 
 }  // namespace Platform::Desktop

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <signal.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -10,8 +14,47 @@
 #include "platform/device/Device.hpp"
 #include "platform/device/Screen.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/prefs/Preferences.hpp"
 
 namespace Platform::Desktop {
+
+namespace {
+
+// Written by the signal handler, read by the frame loop.
+volatile sig_atomic_t stopSignal = 0;
+
+void onExitSignal(int signal) {
+  if (stopSignal) {
+    // Asked twice: the run is stuck somewhere, so the signal does what it
+    // would have done without us.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
+  stopSignal = signal;
+}
+
+const char* signalName(int signal) {
+  return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+}
+
+}  // namespace
+
+void DesktopHost::installExitSignals() {
+  // SDL would install its own (turning the signal into a quit event) when
+  // the video starts; one handler, ours, is enough.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = onExitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+int DesktopHost::exitSignal() {
+  return stopSignal;
+}
 
 DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) {}
 
@@ -100,8 +143,12 @@ bool DesktopHost::pollEvents() {
         continue;
       }
     }
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      updateScreenSize();
+    if (e.type == SDL_WINDOWEVENT) windowEvent(e.window.event);
+    if (!windowPointers_ &&
+        (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+         e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
+         e.type == SDL_FINGERMOTION)) {
+      continue;
     }
     if (input_ && input_->handle(e)) quit = true;
   }
@@ -118,6 +165,39 @@ bool DesktopHost::pollEvents() {
     }
   }
   return !quit;
+}
+
+void DesktopHost::windowEvent(uint8_t event) {
+  bool wasBackground = inBackground();
+  switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      updateScreenSize();
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimized_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimized_ = false;
+      break;
+    default:
+      return;
+  }
+  if (inBackground() == wasBackground) return;
+  if (inBackground()) {
+    // A phone may end an app in the background without a word: what the
+    // player did so far must be on disk now.
+    Preferences::save();
+    audio_.pauseOutput();
+  } else {
+    audio_.resumeOutput();
+  }
 }
 
 bool DesktopHost::frame(float dt) {
@@ -146,10 +226,21 @@ int DesktopHost::run(Scene& scene) {
   bool drawn = false;
   Clock::time_point last = Clock::now();
   float dt = options_.fixedDt > 0 ? options_.fixedDt : 1.0f / 60.0f;
+  const bool timed = options_.headless && options_.stats;
   while (options_.frames == 0 || frames < options_.frames) {
+    if (stopSignal) {
+      Log::info(std::string("corn: ") + signalName(stopSignal) + ", ending the run");
+      break;
+    }
+    Clock::time_point begin = Clock::now();
+    if (hooks_.before) hooks_.before();
     if (!frame(dt)) break;
+    if (hooks_.after) hooks_.after();
+    if (timed) frameTimes_.record(std::chrono::duration<double>(Clock::now() - begin).count());
     drawn = true;
     ++frames;
+    // Tools that are done make this the last frame, as if --frames said so.
+    if (hooks_.stop && hooks_.stop()) options_.frames = frames;
     bool last_frame = options_.frames > 0 && frames == options_.frames;
     if (!last_frame) window_.swap();
     if (options_.fixedDt <= 0) {
@@ -158,6 +249,7 @@ int DesktopHost::run(Scene& scene) {
       last = now;
     }
   }
+  if (timed) std::printf("stats: %s\n", frameTimes_.summary().c_str());
   int code = 0;
   if (!options_.screenshot.empty()) {
     // Closed by the user: the last frame was already shown, so draw the

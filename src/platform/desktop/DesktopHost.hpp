@@ -12,11 +12,22 @@
 // rumble vibration plugin as the Java bridge (RumbleVibrationBridge.hpp) and
 // moves its pattern on every frame; otherwise the none bridge stays.
 //
+// The app's lifecycle as a phone has it: when the window loses the focus or
+// is minimised (a phone app going to the background) the host saves the
+// preferences and pauses the sound; when it comes back the sound resumes.
+// SIGTERM and SIGINT end the run as closing the window does: the loop stops
+// after the frame in progress and run() returns normally, so main() closes
+// (and saves) the preference store and exits with 0. installExitSignals()
+// takes the two signals over; main() calls it first, so that a signal that
+// arrives while the host is still starting ends the process the same way.
+//
 // The host owns no game code: main() builds the scene and hands it over.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "platform/FrameTimes.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/AudioDevice.hpp"
 #include "platform/desktop/CommandLine.hpp"
@@ -31,6 +42,13 @@ namespace Platform::Desktop {
 
 class DesktopHost {
  public:
+  // Replaces the handlers of SIGTERM and SIGINT (and SDL's own) by one that
+  // asks the running loop to stop; a second signal ends the process at once,
+  // for a run that is stuck. Idempotent.
+  static void installExitSignals();
+  // The signal that asked the run to end, or 0.
+  static int exitSignal();
+
   explicit DesktopHost(DesktopOptions options);
   ~DesktopHost();
   DesktopHost(const DesktopHost&) = delete;
@@ -54,17 +72,35 @@ class DesktopHost {
   // The frame last drawn.
   Bitmap capture() const;
 
+  // Around every frame of run(): `before` runs before the frame's events are
+  // read, `after` once it has been ticked, and `stop` ends the run when it
+  // holds after a frame (tools: a replay that has played out). Any may be empty.
+  struct FrameHooks {
+    std::function<void()> before;
+    std::function<void()> after;
+    std::function<bool()> stop;
+  };
+  void setFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+  // Off while a bot or a replay plays: the window's mouse and touches are
+  // then not fed to the game.
+  void setWindowPointerInput(bool on) { windowPointers_ = on; }
+  // Frame times of a headless run with --stats, printed when run() ends.
+  const FrameTimes& frameTimes() const { return frameTimes_; }
+
   const DesktopOptions& options() const { return options_; }
   DesktopWindow& window() { return window_; }
   DesktopRenderer& renderer() { return *renderer_; }
   AudioDevice& audio() { return audio_; }
   FrameStats& stats() { return stats_; }
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // True while the window is unfocused or minimised.
+  bool inBackground() const { return !focused_ || minimized_; }
 
  private:
   bool pollEvents();
   void updateScreenSize();
   void nextPreset();
+  void windowEvent(uint8_t event);
 
   DesktopOptions options_;
   DesktopWindow window_;
@@ -77,7 +113,12 @@ class DesktopHost {
   std::unique_ptr<PhysicsStepTimer> physicsTimer_;
   std::unique_ptr<RumbleVibrationBridge> rumble_;
   int lastDrawCalls_ = 0;
+  FrameHooks hooks_;
+  bool windowPointers_ = true;
+  FrameTimes frameTimes_{1 << 16};
   size_t preset_ = 0;
+  bool focused_ = true;
+  bool minimized_ = false;
 };
 
 }  // namespace Platform::Desktop

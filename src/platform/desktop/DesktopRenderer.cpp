@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopRenderer.hpp"
 
+#include <algorithm>
+
 #include "platform/Log.hpp"
 #include "platform/desktop/Gl.hpp"
 
@@ -10,6 +12,18 @@ DesktopRenderer::DesktopRenderer()
       text_(glyphs_, atlas_),
       textures_(atlas_),
       canvas_(atlas_, textures_, text_) {}
+
+DesktopRenderer::~DesktopRenderer() {
+  setFramesInFlight(0);
+}
+
+void DesktopRenderer::setFramesInFlight(int frames) {
+  for (GLsync& fence : fences_) {
+    if (fence) glDeleteSync(fence);
+    fence = nullptr;
+  }
+  framesInFlight_ = std::clamp(frames, 0, kFramesInFlight);
+}
 
 bool DesktopRenderer::init(const std::string& contentDir) {
   textures_.setContentDir(contentDir);
@@ -23,10 +37,22 @@ bool DesktopRenderer::init(const std::string& contentDir) {
 
 int DesktopRenderer::render(Scene& scene, int width, int height, const FrameStats* stats,
                             float pixelScale) {
+  GLsync* fence = nullptr;
+  if (framesInFlight_ > 0) {
+    fence = &fences_[frame_++ % static_cast<unsigned>(framesInFlight_)];
+    if (*fence) {
+      // The frame that many frames back; the flush makes sure it was sent.
+      constexpr GLuint64 kSecond = 1000000000;
+      glClientWaitSync(*fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+      glDeleteSync(*fence);
+      *fence = nullptr;
+    }
+  }
   int calls = scene_.paint(scene, width, height);
   canvas_.paint(scene, batch_);
   if (stats) stats->draw(batch_, text_, atlas_, width, height, pixelScale);
   calls += batch_.draw(atlas_, width, height);
+  if (fence) *fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   return calls;
 }
 

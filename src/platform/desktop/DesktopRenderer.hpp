@@ -2,6 +2,12 @@
 // texture atlas, the glyph cache, the 3D passes and the interface batch. One
 // frame: the 3D scene for every camera, then all canvases and the frame-stats
 // overlay in one batched interface pass. Tests draw scenes through it too.
+//
+// Work in flight is bounded: each frame ends with a fence, and a frame waits
+// for the fence of the frame two back before it queues more. Without it a
+// loop that never waits on the GL (headless, with no vsync to pace it, on a
+// software renderer on a busy machine) queues frame after frame of draw lists
+// faster than they are drawn, and its memory grows by the gigabyte.
 #pragma once
 
 #include <memory>
@@ -23,6 +29,15 @@ namespace Platform::Desktop {
 class DesktopRenderer {
  public:
   DesktopRenderer();
+  // Deletes the fences; the GL context must still be current.
+  ~DesktopRenderer();
+  DesktopRenderer(const DesktopRenderer&) = delete;
+  DesktopRenderer& operator=(const DesktopRenderer&) = delete;
+
+  // Frames whose GL work may be queued at once; 0 removes the bound (for the
+  // benchmark that shows what the bound saves).
+  static constexpr int kFramesInFlight = 2;
+  void setFramesInFlight(int frames);
 
   // Builds the shaders and opens the fonts; false (with the reason logged)
   // when the GL side cannot start. Missing fonts only leave text undrawn.
@@ -47,6 +62,10 @@ class DesktopRenderer {
   CanvasPainter canvas_;
   ScenePainter scene_;
   UiBatch batch_;
+  // The fences of the last frames, a ring indexed by the frame count.
+  struct __GLsync* fences_[kFramesInFlight] = {};
+  int framesInFlight_ = kFramesInFlight;
+  unsigned frame_ = 0;
 };
 
 }  // namespace Platform::Desktop

@@ -39,6 +39,25 @@ Input::~Input() {
   scene_.removeSystem(*this);
 }
 
+void Input::queue(Raw raw) {
+  if (pointerObserver_) {
+    PointerFeed feed;
+    feed.id = raw.id;
+    feed.position = raw.position;
+    bool pointer = true;
+    switch (raw.kind) {
+      case Kind::Down: feed.kind = PointerFeed::Kind::Down; break;
+      case Kind::Move: feed.kind = PointerFeed::Kind::Move; break;
+      case Kind::Up: feed.kind = PointerFeed::Kind::Up; break;
+      case Kind::Cancel: feed.kind = PointerFeed::Kind::Cancel; break;
+      case Kind::ReleaseAll: feed.kind = PointerFeed::Kind::ReleaseAll; break;
+      default: pointer = false; break;
+    }
+    if (pointer) pointerObserver_(feed);
+  }
+  pending_.push_back(std::move(raw));
+}
+
 void Input::touchBegan(int id, const Vector2& p) {
   queue({Kind::Down, id, p, {}});
 }

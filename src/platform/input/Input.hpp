@@ -19,6 +19,7 @@
 // one that ends this frame) or, with no touch, the left mouse button.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,15 @@ struct PointerState {
   }
 };
 
+// One pointer event as the host fed it, for tools that record a run's input
+// (a replay feeds the same events back in the same frames).
+struct PointerFeed {
+  enum class Kind { Down, Move, Up, Cancel, ReleaseAll };
+  Kind kind = Kind::Down;
+  int id = 0;  // finger id, or -1 - mouse button (unused for ReleaseAll)
+  Vector2 position{0, 0};
+};
+
 class Input : public SceneService, public SceneSystem {
  public:
   static constexpr int MouseLeftId = -1;
@@ -71,6 +81,12 @@ class Input : public SceneService, public SceneSystem {
   void textEntered(std::string_view utf8);
   // Lifts every key, button and touch: the app lost focus or went to the background.
   void releaseAll();
+
+  // Sees every pointer event as it is fed (touches, mouse buttons and moves,
+  // release-all), before any frame turns it into state; empty to stop.
+  void setPointerFeedObserver(std::function<void(const PointerFeed&)> observer) {
+    pointerObserver_ = std::move(observer);
+  }
 
   // Whether a text field has the focus; hosts show an on-screen keyboard or
   // start text events while it is set.
@@ -120,7 +136,7 @@ class Input : public SceneService, public SceneSystem {
     std::string text;
   };
 
-  void queue(Raw raw) { pending_.push_back(std::move(raw)); }
+  void queue(Raw raw);
   // Applies one event, or moves it to the next frame when its pointer or key
   // already changed state this frame (and then every later event of theirs).
   void apply(const Raw& raw);
@@ -148,6 +164,7 @@ class Input : public SceneService, public SceneSystem {
   std::vector<int> keysReleased_;
   std::string typedText_;
   bool textInputWanted_ = false;
+  std::function<void(const PointerFeed&)> pointerObserver_;
 };
 
 }  // namespace Platform

@@ -39,13 +39,6 @@ Vector3 randomUnitVector() {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other),
-      main(other.main),
-      emission(other.emission),
-      shape(other.shape),
-      material(other.material) {}
-
 template <class F>
 void ParticleSystem::forEachSystem(bool withChildren, F&& f) {
   f(*this);
@@ -71,8 +64,8 @@ int ParticleSystem::capacity() {
                std::to_string(main.maxParticles) + " outside 0.." + std::to_string(maxCapacity) +
                ", using " + std::to_string(cap));
   }
-  if (particles_.capacity() < static_cast<size_t>(cap))
-    particles_.reserve(static_cast<size_t>(cap));
+  if (particles_->capacity() < static_cast<size_t>(cap))
+    particles_->reserve(static_cast<size_t>(cap));
   return cap;
 }
 
@@ -91,12 +84,12 @@ void ParticleSystem::stop(bool withChildren, ParticleSystemStopBehavior behavior
   forEachSystem(withChildren, [behavior](ParticleSystem& s) {
     s.playing_ = false;
     s.emitting_ = false;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) s.particles_.clear();
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) s.particles_->clear();
   });
 }
 
 void ParticleSystem::clear(bool withChildren) {
-  forEachSystem(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
+  forEachSystem(withChildren, [](ParticleSystem& s) { s.particles_->clear(); });
 }
 
 void ParticleSystem::emit(int count) {
@@ -129,7 +122,7 @@ void ParticleSystem::sampleShape(Vector3& position, Vector3& direction) const {
 }
 
 void ParticleSystem::emitOne(const EmitParams* params, float playback) {
-  if (particles_.size() >= static_cast<size_t>(capacity())) return;
+  if (particles_->size() >= static_cast<size_t>(capacity())) return;
   Vector3 position, direction;
   sampleShape(position, direction);
   if (main.simulationSpace == ParticleSimulationSpace::World) {
@@ -148,7 +141,7 @@ void ParticleSystem::emitOne(const EmitParams* params, float playback) {
   p.lifetime = std::max(lifetime, 0.0f);
   p.color = params && params->startColor ? *params->startColor
                                          : main.startColor.sample(playback / duration());
-  particles_.push_back(p);
+  particles_->push_back(p);
 }
 
 void ParticleSystem::emitFromSpan(float from, float to) {
@@ -160,7 +153,7 @@ void ParticleSystem::emitFromSpan(float from, float to) {
   rateAccumulator_ -= whole;
   // Particles past the capacity would be dropped anyway; capping the count
   // first also keeps a huge rate inside int range.
-  int room = capacity() - static_cast<int>(particles_.size());
+  int room = capacity() - static_cast<int>(particles_->size());
   int n = static_cast<int>(std::min(whole, static_cast<float>(std::max(room, 0))));
   for (int i = 0; i < n; ++i) emitOne(nullptr, from);
   for (const Burst& b : emission.bursts) {
@@ -176,12 +169,12 @@ void ParticleSystem::simulate(float deltaTime) {
   if (main.simulationSpace == ParticleSimulationSpace::Local) {
     gravity = glm::inverse(transform().rotation()) * gravity;
   }
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
+  for (size_t i = 0; i < particles_->size();) {
+    Particle& p = (*particles_)[i];
     p.age += dt;
     if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
+      p = particles_->back();
+      particles_->pop_back();
       continue;
     }
     p.velocity += gravity * dt;
@@ -192,7 +185,7 @@ void ParticleSystem::simulate(float deltaTime) {
   if (playing_ && emitting_) {
     float cycle = duration();
     float remaining = dt;
-    time_ = std::min(time_, cycle);  // the duration may have been shortened
+    time_ = std::min(*time_, cycle);  // the duration may have been shortened
     for (int cycles = 0; cycles < kMaxCyclesPerFrame; ++cycles) {
       float step = std::min(remaining, cycle - time_);
       float from = time_;
@@ -209,7 +202,7 @@ void ParticleSystem::simulate(float deltaTime) {
       if (remaining <= 0.0f) break;
     }
   }
-  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+  if (playing_ && !emitting_ && particles_->empty()) playing_ = false;
 }
 
 void ParticleSystem::onEnable() {
@@ -222,7 +215,7 @@ void ParticleSystem::onDisable() {
   playing_ = false;
   emitting_ = false;
   time_ = 0.0f;
-  particles_.clear();
+  particles_->clear();
 }
 
 }  // namespace Platform

@@ -35,6 +35,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/particles/ParticleValues.hpp"
 #include "platform/render/Material.hpp"
 
@@ -105,7 +106,7 @@ class ParticleSystem : public Component {
   static constexpr float minDuration = 0.05f;
 
   ParticleSystem() = default;
-  ParticleSystem(const ParticleSystem& other);
+  ParticleSystem(const ParticleSystem& other) = default;
 
   MainModule main;
   EmissionModule emission;
@@ -124,11 +125,11 @@ class ParticleSystem : public Component {
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
   // Playing, or particles still alive.
-  bool isAlive() const { return playing_ || !particles_.empty(); }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  bool isAlive() const { return playing_ || !particles_->empty(); }
+  int particleCount() const { return static_cast<int>(particles_->size()); }
   // Seconds into the current cycle.
   float playbackTime() const { return time_; }
-  std::span<const Particle> particles() const { return particles_; }
+  std::span<const Particle> particles() const { return *particles_; }
 
   // One frame of `deltaTime` seconds: ages and moves the particles, retires
   // the dead, then emits what the playback calls for. ParticleSimulation calls
@@ -150,12 +151,13 @@ class ParticleSystem : public Component {
   void emitFromSpan(float from, float to);
   void sampleShape(Vector3& position, Vector3& direction) const;
 
-  std::vector<Particle> particles_;
-  bool playing_ = false;
-  bool emitting_ = false;
-  bool capacityWarned_ = false;
-  float time_ = 0.0f;
-  float rateAccumulator_ = 0.0f;
+  // The live simulation; a copy starts with none, stopped.
+  RuntimeState<std::vector<Particle>> particles_;
+  RuntimeState<bool> playing_{false};
+  RuntimeState<bool> emitting_{false};
+  RuntimeState<bool> capacityWarned_{false};
+  RuntimeState<float> time_{0.0f};
+  RuntimeState<float> rateAccumulator_{0.0f};
 };
 
 }  // namespace Platform

@@ -1,11 +1,13 @@
 #include "platform/physics/CapsuleCollider.hpp"
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 
 namespace Platform {
 
 void CapsuleCollider::setRadius(float radius) {
   if (!(radius >= 0)) {
+    CORN_MISUSE("CapsuleCollider: negative radius");
     Log::error("CapsuleCollider on '" + name() + "': negative radius refused");
     return;
   }
@@ -15,6 +17,7 @@ void CapsuleCollider::setRadius(float radius) {
 
 void CapsuleCollider::setHeight(float height) {
   if (!(height >= 0)) {
+    CORN_MISUSE("CapsuleCollider: negative height");
     Log::error("CapsuleCollider on '" + name() + "': negative height refused");
     return;
   }

@@ -5,9 +5,6 @@
 
 namespace Platform {
 
-Collider::Collider(const Collider& other)
-    : Component(other), center_(other.center_), trigger_(other.trigger_) {}
-
 Collider::~Collider() {
   if (world_) world_->forgetCollider(*this);
 }
@@ -24,7 +21,7 @@ void Collider::setCenter(const Vector3& center) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  PhysicsWorld* world = world_ ? world_ : scene().findService<PhysicsWorld>();
+  PhysicsWorld* world = world_ ? *world_ : scene().findService<PhysicsWorld>();
   return world ? world->bodyOf(*this) : nullptr;
 }
 

@@ -31,6 +31,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
+#include "platform/RuntimeState.hpp"
 
 namespace Platform {
 
@@ -70,7 +71,7 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  Collider(const Collider& other);
+  Collider(const Collider& other) = default;
   ~Collider() override;
 
   // Called by the shapes' setters.
@@ -88,8 +89,9 @@ class Collider : public Component {
   Vector3 center_{0, 0, 0};
   bool trigger_ = false;
   // Engine side, owned by the world. Not copied.
-  PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;
+  // Where the physics world keeps the shape; a copy is not in a world yet.
+  RuntimeState<PhysicsWorld*> world_{nullptr};
+  RuntimeState<int> slot_{-1};
   uint32_t order_ = 0;  // registration order: fixes the order of contacts
 };
 

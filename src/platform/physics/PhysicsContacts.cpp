@@ -84,12 +84,15 @@ void PhysicsWorld::Impl::findContacts() {
 // Every overlapping pair of children of two groups: each child of the smaller
 // group queries the larger group's tree, in that group's own frame.
 void PhysicsWorld::Impl::collideGroups(int g0, int g1) {
+  if (groups[static_cast<size_t>(g0)].members.size() >
+      groups[static_cast<size_t>(g1)].members.size()) {
+    std::swap(g0, g1);
+  }
   const Group* small = &groups[static_cast<size_t>(g0)];
   const Group* large = &groups[static_cast<size_t>(g1)];
-  if (small->members.size() > large->members.size()) std::swap(small, large);
   if (small->members.empty() || large->members.empty()) return;
   const btDbvt* tree = large->compound->getDynamicAabbTree();
-  if (!tree) return;
+  if (!tree && large->kind != GroupKind::BodyTrigger) return;
   btTransform toLarge =
       large->object->getWorldTransform().inverse() * small->object->getWorldTransform();
   for (size_t i = 0; i < small->members.size(); ++i) {
@@ -97,14 +100,22 @@ void PhysicsWorld::Impl::collideGroups(int g0, int g1) {
     btTransform child = toLarge * small->compound->getChildTransform(static_cast<int>(i));
     btVector3 lo, hi;
     ce.shape->getAabb(child, lo, hi);
-    btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    visitOverlaps(tree->m_root, volume, [&](int j) {
-      const ColliderEntry& le =
-          colliders[static_cast<size_t>(large->members[static_cast<size_t>(j)])];
-      if (overlaps(*ce.shape, child, *le.shape, large->compound->getChildTransform(j))) {
+    auto test = [&](const ColliderEntry& le) {
+      if (overlaps(*ce.shape, child, *le.shape, large->compound->getChildTransform(le.child))) {
         found.push_back(makePair(ce.collider, le.collider));
       }
-    });
+    };
+    if (tree) {
+      visitOverlaps(tree->m_root, btDbvtVolume::FromMM(lo, hi), [&](int j) {
+        test(colliders[static_cast<size_t>(large->members[static_cast<size_t>(j)])]);
+      });
+    } else {
+      // The trigger tree still lists children that left since its build.
+      large->triggers.query(lo, hi, [&](int slot) {
+        const ColliderEntry& le = colliders[static_cast<size_t>(slot)];
+        if (le.collider && le.group == g1) test(le);
+      });
+    }
   }
 }
 
@@ -215,11 +226,14 @@ void PhysicsWorld::Impl::forget(const Collider& c) {
 namespace {
 void deliverTo(ContactKind kind, Collider& self, Collider& other) {
   const auto& components = self.gameObject().components();
+  const uint8_t hook = kind == ContactKind::Enter  ? ComponentType::kTriggerEnter
+                       : kind == ContactKind::Stay ? ComponentType::kTriggerStay
+                                                   : ComponentType::kTriggerExit;
   // Components added by a handler wait for the next contact.
   const size_t n = components.size();
   for (size_t i = 0; i < n && i < components.size(); ++i) {
     Component& c = *components[i];
-    if (!c.isActiveAndEnabled() || c.destroyPending()) continue;
+    if (!CallPoints::uses(c, hook) || !c.isActiveAndEnabled() || c.destroyPending()) continue;
     switch (kind) {
       case ContactKind::Enter:
         CallPoints::triggerEnter(c, other);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/PhysicsWorldImpl.hpp"
 
@@ -69,6 +70,7 @@ size_t PhysicsWorld::raycastAll(const Ray& ray, std::vector<RaycastHit>& hits, f
   float length = glm::length(ray.direction);
   if (!(length > 1e-12f) || !std::isfinite(length) || !std::isfinite(ray.origin.x) ||
       !std::isfinite(ray.origin.y) || !std::isfinite(ray.origin.z)) {
+    CORN_MISUSE("PhysicsWorld: ray cast without a usable origin or direction");
     Log::error("PhysicsWorld: ray cast with no usable origin or direction; no hits");
     return 0;
   }

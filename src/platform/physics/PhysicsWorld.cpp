@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/PhysicsWorldImpl.hpp"
 
@@ -30,6 +31,11 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 // A batch of this many new children rebuilds a compound's tree.
 constexpr int kRebuildAfter = 16;
+// Below this many leaves the engine's rebuild pairs leaves bottom-up, which
+// takes time cubic in the count: 128, its default, made joining 600 parts to
+// one body a dropped frame. Splitting top-down to the last few leaves builds a
+// tree as good for a few box queries a step, in n log n.
+constexpr int kBottomUpLeaves = 4;
 
 // Route the engine's allocations through operator new, so the allocation
 // counter of the benchmarks sees them like every other allocation. Installed
@@ -145,6 +151,7 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
 void PhysicsWorld::physicsStep(float fixedDeltaTime) {
   Impl& w = *impl_;
   if (w.stepping) {
+    CORN_MISUSE("PhysicsWorld: physicsStep inside a physics step");
     Log::error("PhysicsWorld: physicsStep called from inside a physics step; ignored");
     return;
   }
@@ -191,7 +198,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   e.pending = false;
   e.shape.reset();
   e.collider = nullptr;
-  w.freeColliders.push_back(slot);
+  w.colliders.free(static_cast<uint32_t>(slot));
   c.slot_ = -1;
   w.endPairsOf(c);
 }
@@ -226,14 +233,7 @@ Rigidbody* PhysicsWorld::bodyOf(const Collider& c) {
 void PhysicsWorld::addBody(Rigidbody& rb) {
   if (rb.slot_ >= 0) return;
   Impl& w = *impl_;
-  int slot;
-  if (!w.freeBodies.empty()) {
-    slot = w.freeBodies.back();
-    w.freeBodies.pop_back();
-  } else {
-    slot = static_cast<int>(w.bodies.size());
-    w.bodies.emplace_back();
-  }
+  const int slot = static_cast<int>(w.bodies.acquire());
   rb.slot_ = slot;
   BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
   b = BodyEntry{};
@@ -286,7 +286,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   swapRemove(w.liveBodies, b.listIndex,
              [&](int moved, int index) { w.bodies[static_cast<size_t>(moved)].listIndex = index; });
   b = BodyEntry{};
-  w.freeBodies.push_back(slot);
+  w.bodies.free(static_cast<uint32_t>(slot));
   rb.slot_ = -1;
 }
 
@@ -336,14 +336,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 int PhysicsWorld::Impl::allocCollider(Collider& c) {
-  int slot;
-  if (!freeColliders.empty()) {
-    slot = freeColliders.back();
-    freeColliders.pop_back();
-  } else {
-    slot = static_cast<int>(colliders.size());
-    colliders.emplace_back();
-  }
+  const int slot = static_cast<int>(colliders.acquire());
   ColliderEntry& e = colliders[static_cast<size_t>(slot)];
   e = ColliderEntry{};
   e.collider = &c;
@@ -351,21 +344,16 @@ int PhysicsWorld::Impl::allocCollider(Collider& c) {
 }
 
 int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
-  int g;
-  if (!freeGroups.empty()) {
-    g = freeGroups.back();
-    freeGroups.pop_back();
-  } else {
-    g = static_cast<int>(groups.size());
-    groups.emplace_back();
-  }
+  const int g = static_cast<int>(groups.acquire());
   Group& group = groups[static_cast<size_t>(g)];
   group = Group{};
   group.used = true;
   group.kind = kind;
   group.trigger = trigger;
   group.body = body;
-  group.compound = std::make_unique<btCompoundShape>(true, 1);
+  // A body's trigger group is searched with its own tree (ChildTree.hpp); the
+  // engine's would be built seed by seed for nothing.
+  group.compound = std::make_unique<btCompoundShape>(kind != GroupKind::BodyTrigger, 1);
   if (kind != GroupKind::BodySolid) {
     group.object = std::make_unique<btCollisionObject>();
     group.object->setCollisionShape(group.compound.get());
@@ -403,7 +391,7 @@ void PhysicsWorld::Impl::freeGroup(int g) {
   group.compound.reset();
   group.members.clear();
   group.used = false;
-  freeGroups.push_back(g);
+  groups.free(static_cast<uint32_t>(g));
 }
 
 // Puts the group in the world with this filter. A group that touches nothing
@@ -506,13 +494,30 @@ void PhysicsWorld::Impl::flushPending() {
   if (joined) {
     for (Group& g : groups) {
       if (!g.used || g.added == 0) continue;
-      if (g.added >= kRebuildAfter) g.compound->getDynamicAabbTree()->optimizeTopDown();
+      if (g.triggersStale) rebuildTriggers(g);
+      btDbvt* tree = g.compound->getDynamicAabbTree();
+      if (tree && g.added >= kRebuildAfter) tree->optimizeTopDown(kBottomUpLeaves);
       g.added = 0;
     }
   }
   for (int slot : liveBodies) {
     if (bodies[static_cast<size_t>(slot)].dirty) updateBody(slot);
   }
+}
+
+void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
+  leafScratch.clear();
+  leafScratch.reserve(g.members.size());
+  for (size_t i = 0; i < g.members.size(); ++i) {
+    ChildTree::Leaf leaf;
+    colliders[static_cast<size_t>(g.members[i])].shape->getAabb(
+        g.compound->getChildTransform(static_cast<int>(i)), leaf.lo, leaf.hi);
+    leaf.slot = g.members[i];
+    leafScratch.push_back(leaf);
+  }
+  g.triggers.build(leafScratch,
+                   [&](int slot, int leaf) { colliders[static_cast<size_t>(slot)].leaf = leaf; });
+  g.triggersStale = false;
 }
 
 Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
@@ -562,6 +567,14 @@ void PhysicsWorld::Impl::attach(int slot) {
   e.child = static_cast<int>(group.members.size());
   group.members.push_back(slot);
   ++group.added;
+  if (group.kind == GroupKind::BodyTrigger) group.triggersStale = true;
+  // Children joining one by one deepen the engine's tree with each one, and
+  // each insertion walks it: rebuilding whenever the batch doubles keeps the
+  // walks short, for about twice the work of the one rebuild at its end.
+  btDbvt* tree = group.compound->getDynamicAabbTree();
+  if (tree && group.added >= kRebuildAfter && (group.added & (group.added - 1)) == 0) {
+    tree->optimizeTopDown(kBottomUpLeaves);
+  }
   // A body's trigger group is placed with its body by the sync that follows.
   if (group.kind == GroupKind::BodyTrigger) {
     setFilter(group, kTriggerBit, kAll);
@@ -580,6 +593,10 @@ void PhysicsWorld::Impl::detach(int slot) {
   Group& group = groups[static_cast<size_t>(g)];
   int child = e.child;
   int last = static_cast<int>(group.members.size()) - 1;
+  if (e.leaf >= 0) {
+    group.triggers.remove(e.leaf);
+    e.leaf = -1;
+  }
   // Bullet moves the last child into the freed index; follow it.
   group.compound->removeChildShapeByIndex(child);
   if (child != last) {

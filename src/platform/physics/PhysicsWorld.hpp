@@ -43,9 +43,9 @@
 #include <vector>
 
 #include "platform/Math.hpp"
+#include "platform/Ray.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneSystem.hpp"
-#include "platform/Ray.hpp"
 
 namespace Platform {
 

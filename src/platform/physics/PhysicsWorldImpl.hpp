@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/SlotTable.hpp"
+#include "platform/physics/ChildTree.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -51,6 +53,7 @@ struct ColliderEntry {
   int group = -1;
   int child = -1;        // index in the group's compound
   bool pending = false;  // waits to (re)join a group
+  int leaf = -1;         // in its body's trigger tree, while it is there
 };
 
 struct Group {
@@ -66,6 +69,10 @@ struct Group {
   int filterMask = 0;
   int listIndex = -1;  // in Impl::staticGroups
   int added = 0;       // children added since its tree was last rebuilt
+  // A body's triggers: the contact search's tree (the compound keeps none),
+  // rebuilt when children joined since the last build.
+  ChildTree triggers;
+  bool triggersStale = false;
   // Static groups: the placement last given to the engine.
   Vector3 position{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};
@@ -116,6 +123,7 @@ struct PhysicsWorld::Impl {
   void setFilter(PhysicsDetail::Group& g, int filterGroup, int filterMask);
   void updateBody(int slot);
   void markSubtreePending(GameObject& object);
+  void rebuildTriggers(PhysicsDetail::Group& g);
 
   // Placement.
   void sync();
@@ -142,13 +150,13 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
-  std::vector<PhysicsDetail::ColliderEntry> colliders;
-  std::vector<int> freeColliders;
-  std::vector<PhysicsDetail::Group> groups;
-  std::vector<int> freeGroups;
-  std::vector<PhysicsDetail::BodyEntry> bodies;
-  std::vector<int> freeBodies;
+  // Entries point back at their component (null: a free slot); the
+  // components and the engine's user index hold the slot numbers.
+  SlotTable<PhysicsDetail::ColliderEntry> colliders;
+  SlotTable<PhysicsDetail::Group> groups;
+  SlotTable<PhysicsDetail::BodyEntry> bodies;
   std::vector<int> pending;       // collider slots waiting to join
+  std::vector<PhysicsDetail::ChildTree::Leaf> leafScratch;  // kept for the next build
   std::vector<int> staticGroups;  // groups of static colliders
   std::vector<int> liveBodies;    // body slots
   uint32_t nextOrder = 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
 #include "platform/physics/PhysicsWorldImpl.hpp"
@@ -18,19 +19,13 @@ btRigidBody* engineBody(PhysicsWorld::Impl& w, int slot) {
 }
 }  // namespace
 
-// Authored values only: the velocity of the original's motion is its own.
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      mass_(other.mass_),
-      kinematic_(other.kinematic_),
-      useGravity_(other.useGravity_) {}
-
 Rigidbody::~Rigidbody() {
   if (world_) world_->forgetBody(*this);
 }
 
 void Rigidbody::setMass(float mass) {
   if (!(mass > 0) || !std::isfinite(mass)) {
+    CORN_MISUSE("Rigidbody: mass must be positive and finite");
     Log::error("Rigidbody on '" + name() + "': mass must be positive; kept " +
                std::to_string(mass_));
     return;

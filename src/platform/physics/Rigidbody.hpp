@@ -21,6 +21,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
+#include "platform/RuntimeState.hpp"
 
 namespace Platform {
 
@@ -57,7 +58,7 @@ class Rigidbody : public Component {
   void addForce(const Vector3& force, ForceMode mode = ForceMode::Force);
 
   Rigidbody() = default;
-  Rigidbody(const Rigidbody& other);
+  Rigidbody(const Rigidbody& other) = default;
   ~Rigidbody() override;
 
  protected:
@@ -71,10 +72,11 @@ class Rigidbody : public Component {
   bool kinematic_ = false;
   bool useGravity_ = true;
   // Kept while the body is not in the world.
-  Vector3 velocity_{0, 0, 0};
-  Vector3 angularVelocity_{0, 0, 0};
-  PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;
+  // The body's motion and its place in the physics world start over in a copy.
+  RuntimeState<Vector3> velocity_{Vector3{0, 0, 0}};
+  RuntimeState<Vector3> angularVelocity_{Vector3{0, 0, 0}};
+  RuntimeState<PhysicsWorld*> world_{nullptr};
+  RuntimeState<int> slot_{-1};
 };
 
 }  // namespace Platform

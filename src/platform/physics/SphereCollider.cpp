@@ -1,11 +1,13 @@
 #include "platform/physics/SphereCollider.hpp"
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 
 namespace Platform {
 
 void SphereCollider::setRadius(float radius) {
   if (!(radius >= 0)) {
+    CORN_MISUSE("SphereCollider: negative radius");
     Log::error("SphereCollider on '" + name() + "': negative radius refused");
     return;
   }

@@ -1,5 +1,6 @@
-// Where the game keeps its files on a desktop host, read once by main():
-//   --data-dir DIR or --data-dir=DIR on the command line (the last one wins);
+// Where the game keeps its files on a desktop host, worked out once by main():
+//   the folder given on the command line (--data-dir, read by the command-line
+//   parser, the only reader of argv), made absolute;
 //   else $XDG_DATA_HOME/corn, when that variable holds an absolute path;
 //   else ~/.local/share/corn ($HOME, or the user's home from the password database).
 // An empty result means no folder could be found; Preferences::open then says
@@ -9,16 +10,15 @@
 
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <string_view>
 
 namespace Platform {
 
-std::filesystem::path resolveDataFolder(int argc, char** argv);
+// `fromCommandLine` is empty when no folder was given.
+std::filesystem::path resolveDataFolder(std::string_view fromCommandLine);
 
-// The same from the arguments after the program name and an environment
-// lookup (null for an unset variable), for tests.
-std::filesystem::path resolveDataFolder(std::span<const std::string_view> args,
+// The same with an environment lookup (null for an unset variable), for tests.
+std::filesystem::path resolveDataFolder(std::string_view fromCommandLine,
                                         const std::function<const char*(const char*)>& getenv);
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/prefs/JsonRecord.hpp"
 
+#include "platform/prefs/JsonRepair.hpp"
+
 namespace Platform {
 
 namespace {
@@ -24,21 +26,30 @@ std::string JsonReadReport::describe() const {
     case Outcome::Read:
       break;
   }
-  if (!unreadable.empty())
-    return "members of the wrong type or out of range: " + joined(unreadable);
+  if (!unreadable.empty()) {
+    std::string out = "members of the wrong type or out of range: " + joined(unreadable);
+    return error.empty() ? out : out + " (" + error + ")";
+  }
   if (!missing.empty()) return "missing members: " + joined(missing);
   return "read in full";
 }
 
 namespace JsonDetail {
 
-nlohmann::json parseObject(std::string_view text, JsonReadReport& report) {
+nlohmann::json parseObject(std::string_view original, JsonReadReport& report) {
+  // A value the parser refuses (a number too large for a double, a string
+  // that is not UTF-8) becomes null, so that the members after it are read.
+  PatchedJson patched = patchUnreadableValues(original);
+  const std::string& text = patched.text;
+  report.error = patched.describe();
   nlohmann::json in;
   try {
     in = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     report.outcome = JsonReadReport::Outcome::NotJson;
-    report.error = "syntax error at byte " + std::to_string(e.byte);
+    // e.byte is in the patched text; the message names the original's byte.
+    long shift = static_cast<long>(text.size()) - static_cast<long>(original.size());
+    report.error = "syntax error at byte " + std::to_string(static_cast<long>(e.byte) - shift);
     return nlohmann::json(nlohmann::json::value_t::discarded);
   } catch (const nlohmann::json::exception&) {
     // A number too large for a double, the one other way the parser refuses.

@@ -23,6 +23,8 @@
 // bool, a number for a float, a string for a string); a member that is missing,
 // of another type or out of range keeps the default, members it does not know
 // are ignored, and a text that is not a JSON object gives the default record.
+// A number too large for a double or a string that is not UTF-8 counts as a
+// member of the wrong type, and the members after it are still read.
 // The report says which of those happened, so the caller can decide whether
 // something was lost and say so.
 #pragma once
@@ -61,6 +63,8 @@ struct JsonReadReport {
     NotObject,  // JSON, but an array, a string, a number...
   };
   Outcome outcome = Outcome::Read;
+  // NotJson: where the text stopped being JSON. Read: the values the parser
+  // refused (listed in `unreadable` too), when there were any.
   std::string error;
   std::vector<std::string> missing;     // absent: left at the default
   std::vector<std::string> unreadable;  // wrong type or out of range: left at the default

@@ -2,10 +2,10 @@
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.hpp"
+#include "platform/prefs/JsonRepair.hpp"
 
 namespace Platform {
 
@@ -23,78 +24,43 @@ namespace {
 
 // ---- file helpers ---------------------------------------------------------
 
-std::function<int(PreferenceStore::FileOp)>& faultHook() {
-  static std::function<int(PreferenceStore::FileOp)> hook;
-  return hook;
-}
-
-// Runs `call` unless the test hook fails `op`; returns -1 with errno set on failure.
-template <class Call>
-long guarded(PreferenceStore::FileOp op, Call call) {
-  if (const auto& hook = faultHook()) {
-    if (int e = hook(op)) {
-      errno = e;
-      return -1;
-    }
-  }
-  long rc;
-  do {
-    rc = static_cast<long>(call());
-  } while (rc < 0 && errno == EINTR);
-  return rc;
-}
-
-const char* opName(PreferenceStore::FileOp op) {
-  switch (op) {
-    case PreferenceStore::FileOp::OpenTemp:
-      return "creating the temporary file";
-    case PreferenceStore::FileOp::WriteTemp:
-      return "writing the temporary file";
-    case PreferenceStore::FileOp::SyncTemp:
-      return "flushing the temporary file";
-    case PreferenceStore::FileOp::CloseTemp:
-      return "closing the temporary file";
-    case PreferenceStore::FileOp::Rename:
-      return "renaming it over the store";
-    case PreferenceStore::FileOp::SyncFolder:
-      return "flushing the folder";
-  }
-  return "?";
-}
-
-void closeFd(int& fd) {
-  if (fd >= 0) ::close(fd);
+void closeFd(FileOperations& files, int& fd) {
+  if (fd >= 0) files.close(fd);
   fd = -1;
+}
+
+std::string describeErrno(int e) {
+  return std::strerror(e);
 }
 
 // mkdir -p that also flushes the parent of each folder it makes, so the new
 // folder outlives a crash along with the first file saved in it.
-bool makeFolders(const std::filesystem::path& folder, std::string& error) {
+bool makeFolders(FileOperations& files, const std::filesystem::path& folder, std::string& error) {
   std::filesystem::path path;
   for (const auto& part : folder) {
     path /= part;
-    if (::mkdir(path.c_str(), 0700) == 0) {
+    if (files.makeFolder(path.c_str(), 0700) == 0) {
       std::filesystem::path parent = path.parent_path().empty() ? "." : path.parent_path();
-      int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      int fd = files.openFolder(parent.c_str());
       if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+        files.syncFolder(fd);
+        files.close(fd);
       }
     } else if (errno != EEXIST) {
-      error = "cannot create " + path.string() + " (" + std::strerror(errno) + ")";
+      error = "cannot create " + path.string() + " (" + describeErrno(errno) + ")";
       return false;
     }
   }
   return true;
 }
 
-bool exists(int folderFd, const std::string& name) {
+bool exists(FileOperations& files, int folderFd, const std::string& name) {
   struct stat st;
-  return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+  return files.statAt(folderFd, name.c_str(), &st) == 0 || errno != ENOENT;
 }
 
 // A name next to the store file that is not taken yet.
-std::string asideName(int folderFd) {
+std::string asideName(FileOperations& files, int folderFd) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
   ::gmtime_r(&now, &utc);
@@ -102,7 +68,9 @@ std::string asideName(int folderFd) {
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   std::string base = std::string(PreferenceStore::kFileName) + ".bad-" + stamp;
   std::string name = base;
-  for (int n = 2; n < 10000 && exists(folderFd, name); ++n) name = base + "-" + std::to_string(n);
+  for (int n = 2; n < 10000 && exists(files, folderFd, name); ++n) {
+    name = base + "-" + std::to_string(n);
+  }
   return name;
 }
 
@@ -115,43 +83,61 @@ constexpr off_t kMaxFileSize = 64 << 20;
 struct FileText {
   bool present = false;
   std::string text;
-  std::string error;  // why it could not be read, when present
+  // Why the file is damaged (it is moved aside), when it is.
+  std::string damage;
+  // Why it could not be read (it is left alone): an I/O or permission error.
+  std::string readError;
+  bool symlink = false;
+  ino_t inode = 0;
+  nlink_t links = 0;
 };
 
-FileText readStoreFile(int folderFd) {
+FileText readStoreFile(FileOperations& files, int folderFd) {
   FileText out;
-  int fd = ::openat(folderFd, PreferenceStore::kFileName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat link;
+  out.symlink =
+      files.statAt(folderFd, PreferenceStore::kFileName, &link) == 0 && S_ISLNK(link.st_mode);
+  // Never blocks: a FIFO at the store's path would otherwise stop the start.
+  int fd = files.openAt(folderFd, PreferenceStore::kFileName, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return out;
     out.present = true;
-    out.error = std::string("could not be read (") + std::strerror(errno) + ")";
+    out.readError = "could not be opened (" + describeErrno(errno) + ")";
     return out;
   }
   out.present = true;
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    out.error = std::string("could not be read (") + std::strerror(errno) + ")";
+  if (files.stat(fd, &st) != 0) {
+    out.readError = "could not be read (" + describeErrno(errno) + ")";
   } else if (!S_ISREG(st.st_mode)) {
-    out.error = "is not a regular file";
+    out.damage = "is not a regular file";
   } else if (st.st_size > kMaxFileSize) {
-    out.error = "is too large (" + std::to_string(st.st_size) + " bytes)";
+    out.damage = "is too large (" + std::to_string(st.st_size) + " bytes)";
   } else {
+    out.inode = st.st_ino;
+    out.links = st.st_nlink;
     out.text.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     while (true) {
       if (done == out.text.size()) out.text.resize(done + 4096);  // it grew while we read
-      ssize_t n = ::read(fd, out.text.data() + done, out.text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
+      ssize_t n = files.read(fd, out.text.data() + done, out.text.size() - done);
       if (n < 0) {
-        out.error = std::string("could not be read (") + std::strerror(errno) + ")";
+        out.readError = "could not be read (" + describeErrno(errno) + ")";
         break;
       }
       if (n == 0) break;
       done += static_cast<size_t>(n);
+      if (done > static_cast<size_t>(kMaxFileSize)) {
+        // Something keeps writing to it: it is no store this game wrote.
+        out.damage = "is too large (it grew past " + std::to_string(kMaxFileSize) + " bytes)";
+        out.text.clear();
+        done = 0;
+        break;
+      }
     }
     out.text.resize(done);
   }
-  ::close(fd);
+  files.close(fd);
   return out;
 }
 
@@ -259,25 +245,39 @@ class StoreReader {
 };
 
 // What was wrong with a file, or empty when it read in full.
-std::string parseStore(const std::string& text,
+std::string parseStore(std::string_view original,
                        std::map<std::string, StoreReader::Value, std::less<>>& values) {
-  if (text.empty()) return "is empty";
+  if (original.empty()) return "is empty";
+  PatchedJson patched = patchUnreadableValues(original);
+  const std::string& text = patched.text;
   StoreReader reader(values);
   nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
   if (reader.isNotObject()) return "is not a JSON object";
   std::string problem;
-  if (auto at = reader.errorAt()) {
-    problem = *at >= text.size() ? "is truncated (ends at byte " + std::to_string(text.size()) + ")"
-                                 : "is not JSON (syntax error at byte " + std::to_string(*at) + ")";
-  }
-  if (!reader.wrongType().empty()) {
+  auto add = [&](const std::string& part) {
     if (!problem.empty()) problem += " and ";
-    problem += "holds values that are not a 32-bit integer or a string (";
-    for (size_t i = 0; i < reader.wrongType().size(); ++i) {
-      if (i) problem += ", ";
-      problem += "\"" + reader.wrongType()[i] + "\"";
+    problem += part;
+  };
+  if (auto at = reader.errorAt()) {
+    // Positions past the patches are in the patched text; the message names
+    // the byte of the original.
+    long shift = static_cast<long>(text.size()) - static_cast<long>(original.size());
+    if (*at >= text.size()) {
+      add("is truncated (ends at byte " + std::to_string(original.size()) + ")");
+    } else {
+      add("is not JSON (syntax error at byte " + std::to_string(static_cast<long>(*at) - shift) +
+          "; nothing after it could be read)");
     }
-    problem += ")";
+  }
+  if (!patched.patches.empty())
+    add("holds values that cannot be read (" + patched.describe() + ")");
+  if (!reader.wrongType().empty()) {
+    std::string names;
+    for (size_t i = 0; i < reader.wrongType().size(); ++i) {
+      if (i) names += ", ";
+      names += "\"" + reader.wrongType()[i] + "\"";
+    }
+    add("holds values that are not a 32-bit integer or a string (" + names + ")");
   }
   return problem;
 }
@@ -296,8 +296,13 @@ bool isUtf8(std::string_view text) {
 
 // ---- PreferenceStore ----------------------------------------------------------
 
-void PreferenceStore::setFaultHookForTests(std::function<int(FileOp)> hook) {
-  faultHook() = std::move(hook);
+std::string PreferenceStore::parseFileText(std::string_view text, Values& values) {
+  return parseStore(text, values);
+}
+
+void PreferenceStore::setFileOperations(FileOperations& files) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  files_ = &files;
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -316,10 +321,10 @@ PreferenceStore::Mode PreferenceStore::open(const std::filesystem::path& folder)
   }
   std::filesystem::path absolute = std::filesystem::absolute(folder);
   std::string error;
-  if (makeFolders(absolute, error)) {
-    folderFd_ = ::open(absolute.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (makeFolders(*files_, absolute, error)) {
+    folderFd_ = files_->openFolder(absolute.c_str());
     if (folderFd_ < 0)
-      error = "cannot open " + absolute.string() + " (" + std::strerror(errno) + ")";
+      error = "cannot open " + absolute.string() + " (" + describeErrno(errno) + ")";
   }
   if (folderFd_ < 0) {
     Log::error("preferences: " + error + "; keeping preferences in memory, nothing will be saved");
@@ -328,58 +333,136 @@ PreferenceStore::Mode PreferenceStore::open(const std::filesystem::path& folder)
   folder_ = absolute;
   mode_ = Mode::Owner;
   writable_ = true;
+  lockFolder();
+  load();
+  return mode_;
+}
 
-  lockFd_ = ::openat(folderFd_, kLockName, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+void PreferenceStore::lockFolder() {
+  lockFd_ = files_->openAt(folderFd_, kLockName, O_RDWR | O_CREAT, 0600);
   int lockError = lockFd_ < 0 ? errno : 0;
-  if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) lockError = errno;
+  if (lockFd_ >= 0 && files_->lock(lockFd_) != 0) lockError = errno;
+  // A lock file left by an earlier run opens even where nothing new can be
+  // made: the folder itself must be writable for a save to land.
+  if (lockError == 0 && files_->checkWritable(folderFd_) != 0) lockError = errno;
+  if (lockError == 0) return;
+  closeFd(*files_, lockFd_);
   if (lockError == EWOULDBLOCK) {
-    closeFd(lockFd_);
     mode_ = Mode::ReadOnly;
     writable_ = false;
     Log::error("preferences: " + folder_.string() +
                " is in use by another corn process; this one reads the saved values but keeps "
                "its changes in memory and saves nothing");
-  } else if (lockError != 0) {
+  } else if (lockError == EACCES || lockError == EPERM || lockError == EROFS) {
+    // The lock file could not even be made: no save could ever land here.
+    mode_ = Mode::ReadOnly;
+    writable_ = false;
+    Log::error("preferences: " + folder_.string() + " cannot be written (" +
+               describeErrno(lockError) +
+               "); this run reads the saved values, but the record cannot be saved in that "
+               "folder");
+  } else {
     // A file system without locks (some network mounts): one owner cannot be
     // guaranteed, but refusing to save would lose the player's progress.
-    closeFd(lockFd_);
     Log::warning("preferences: cannot lock " + (folder_ / kLockName).string() + " (" +
-                 std::strerror(lockError) + "); saving without the one-process guard");
+                 describeErrno(lockError) + "); saving without the one-process guard");
   }
-  load();
-  return mode_;
+}
+
+void PreferenceStore::removeStrayTemporaries() {
+  // Only the lock holder may: without the lock, another writer's temporary
+  // file may be one it is about to rename.
+  if (lockFd_ < 0) return;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with(kTempPrefix)) files_->unlinkAt(folderFd_, name.c_str());
+  }
 }
 
 void PreferenceStore::load() {
-  if (mode_ == Mode::Owner) ::unlinkat(folderFd_, kTempName, 0);
-  FileText file = readStoreFile(folderFd_);
+  if (mode_ == Mode::Owner) removeStrayTemporaries();
+  FileText file = readStoreFile(*files_, folderFd_);
   if (!file.present) return;
-  std::string problem = file.error.empty() ? parseStore(file.text, values_) : file.error;
-  if (problem.empty()) return;
-
   std::string path = (folder_ / kFileName).string();
+  if (!file.readError.empty()) {
+    // Not damage: the file may be whole, and a later run may read it. What
+    // could be read is used, and nothing is written over it.
+    if (!file.text.empty()) {
+      Values partial;
+      parseStore(file.text, partial);
+      values_ = std::move(partial);
+    }
+    mode_ = Mode::ReadOnly;
+    writable_ = false;
+    Log::error("preferences: " + path + " " + file.readError +
+               "; it is left as it is, and this run uses the " + std::to_string(values_.size()) +
+               " values read from it and saves nothing");
+    return;
+  }
+  std::string problem = file.damage.empty() ? parseStore(file.text, values_) : file.damage;
+  if (problem.empty()) {
+    if (file.symlink && mode_ == Mode::Owner) {
+      Log::warning("preferences: " + path +
+                   " is a symbolic link; its values are read, and the next save puts a file in "
+                   "its place (the file it points to is left as it is)");
+    }
+    return;
+  }
   if (mode_ != Mode::Owner) {
     Log::warning("preferences: " + path + " " + problem + "; left in place, using the " +
                  std::to_string(values_.size()) + " values that could be read");
     return;
   }
-  std::string aside = asideName(folderFd_);
-  if (::renameat(folderFd_, kFileName, folderFd_, aside.c_str()) != 0) {
+  keepAside(problem, file.inode, file.links);
+}
+
+// The survivors are saved before the damaged file leaves the store's path: it
+// is linked to its aside name first, and the save's rename then replaces it.
+// A kill in between leaves the damaged file in place (read again next run),
+// never nothing. With nothing to save, a rename moves it aside at once.
+void PreferenceStore::keepAside(const std::string& problem, ino_t inode, nlink_t links) {
+  std::string path = (folder_ / kFileName).string();
+  std::string aside;
+  if (links > 1) {
+    // An earlier run linked it aside and was stopped before saving: reuse that copy.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {
+      struct stat st;
+      std::string name = entry.path().filename().string();
+      if (name.starts_with(std::string(kFileName) + ".bad-") &&
+          files_->statAt(folderFd_, name.c_str(), &st) == 0 && st.st_ino == inode) {
+        aside = name;
+        break;
+      }
+    }
+  }
+  bool linked = !aside.empty();
+  if (!linked) {
+    aside = asideName(*files_, folderFd_);
+    if (values_.empty()) {
+      linked = files_->renameAt(folderFd_, kFileName, aside.c_str()) == 0;
+    } else {
+      linked = files_->linkAt(folderFd_, kFileName, aside.c_str()) == 0;
+    }
+    if (linked) files_->syncFolder(folderFd_);
+  }
+  if (!linked) {
     // Saving now would replace the only copy of whatever could not be read.
-    std::string why = std::strerror(errno);
+    std::string why = describeErrno(errno);
     mode_ = Mode::ReadOnly;
     writable_ = false;
-    Log::warning("preferences: " + path + " " + problem + "; it could not be moved aside (" + why +
+    Log::warning("preferences: " + path + " " + problem + "; it could not be kept aside (" + why +
                  "), so this run uses the " + std::to_string(values_.size()) +
                  " values that could be read and saves nothing");
     return;
   }
-  ::fsync(folderFd_);
   Log::warning("preferences: " + path + " " + problem + "; kept as " + (folder_ / aside).string() +
                ", starting with the " + std::to_string(values_.size()) +
                " values that could be read");
-  // Put the values that survived back on disk at the next save.
-  dirty_ = !values_.empty();
+  if (values_.empty()) return;
+  dirty_ = true;
+  saveLocked();
 }
 
 void PreferenceStore::close() {
@@ -394,14 +477,15 @@ void PreferenceStore::closeAtExit() {
 
 void PreferenceStore::closeLocked(bool quiet) {
   saveLocked(quiet);
-  closeFd(lockFd_);  // releases the lock
-  closeFd(folderFd_);
+  closeFd(*files_, lockFd_);  // releases the lock
+  closeFd(*files_, folderFd_);
   values_.clear();
   folder_.clear();
   mode_ = Mode::Memory;
   writable_ = false;
   dirty_ = false;
   failing_ = false;
+  folderSyncFailing_ = false;
 }
 
 bool PreferenceStore::save() {
@@ -411,61 +495,87 @@ bool PreferenceStore::save() {
 
 bool PreferenceStore::saveLocked(bool quiet) {
   if (!dirty_) return true;
-  if (!writable_) {
+  if (mode_ == Mode::Memory) {
     dirty_ = false;
     return true;
   }
+  if (!writable_) return false;  // said once when the store opened
   nlohmann::json doc = nlohmann::json::object();
+  // (No structured bindings: clang 14 cannot capture them in a lambda.)
   for (const auto& entry : values_) {
     std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
   }
   std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!writeFile(text, quiet)) return false;
+  dirty_ = false;
+  return true;
+}
 
-  FileOp failedAt = FileOp::OpenTemp;
-  int error = 0;
-  auto step = [&](FileOp op, auto call) {
-    if (error) return -1L;
-    long rc = guarded(op, call);
-    if (rc < 0) {
-      error = errno;
-      failedAt = op;
+bool PreferenceStore::writeFile(const std::string& text, bool quiet) {
+  // The pid and a count shared by every store of the process make the name
+  // unique among live writers; a stray of a dead process with the same pid
+  // only moves the count on.
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temp = std::string(kTempPrefix) + "-" + std::to_string(::getpid()) + "-" +
+           std::to_string(++counter);
+    fd = files_->openAt(folderFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  const char* failedAt = nullptr;
+  std::string why;
+  auto fail = [&](const char* what, int e) {
+    if (!failedAt) {
+      failedAt = what;
+      why = describeErrno(e);
     }
-    return rc;
   };
-  int fd = static_cast<int>(step(FileOp::OpenTemp, [&] {
-    return ::openat(folderFd_, kTempName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  }));
-  for (size_t done = 0; fd >= 0 && !error && done < text.size();) {
-    long n = step(FileOp::WriteTemp,
-                  [&] { return ::write(fd, text.data() + done, text.size() - done); });
-    if (n > 0) done += static_cast<size_t>(n);
+  if (fd < 0) fail("creating the temporary file", errno);
+  for (size_t done = 0; fd >= 0 && !failedAt && done < text.size();) {
+    ssize_t n = files_->write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      fail("writing the temporary file", errno);
+    } else if (n == 0) {
+      // Nothing written and no error: trying again would spin for ever.
+      failedAt = "writing the temporary file";
+      why = "the file took no bytes";
+    } else {
+      done += static_cast<size_t>(n);
+    }
   }
   if (fd >= 0) {
-    step(FileOp::SyncTemp, [&] { return ::fsync(fd); });
-    // close() is never retried: the descriptor is gone whatever it returned.
-    int injected = faultHook() ? faultHook()(FileOp::CloseTemp) : 0;
-    int closeError = ::close(fd) != 0 && errno != EINTR ? errno : injected;
-    if (closeError && !error) {
-      error = closeError;
-      failedAt = FileOp::CloseTemp;
-    }
+    if (!failedAt && files_->syncFile(fd) != 0) fail("flushing the temporary file", errno);
+    if (files_->close(fd) != 0) fail("closing the temporary file", errno);
   }
-  step(FileOp::Rename, [&] { return ::renameat(folderFd_, kTempName, folderFd_, kFileName); });
-  step(FileOp::SyncFolder, [&] { return ::fsync(folderFd_); });
-
+  if (!failedAt && files_->renameAt(folderFd_, temp.c_str(), kFileName) != 0) {
+    fail("renaming it over the store", errno);
+  }
   std::string path = (folder_ / kFileName).string();
-  if (error) {
-    ::unlinkat(folderFd_, kTempName, 0);
+  if (failedAt) {
+    if (fd >= 0) files_->unlinkAt(folderFd_, temp.c_str());
     if (!failing_ && !quiet) {
-      Log::error("preferences: could not save " + path + " (" + opName(failedAt) + ": " +
-                 std::strerror(error) + "); the changes are kept and saved at the next try");
+      Log::error("preferences: could not save " + path + " (" + failedAt + ": " + why +
+                 "); the changes are kept and saved at the next try");
     }
     failing_ = true;
     return false;
   }
+  // The new file is in place whatever the folder's fsync says; a failure
+  // only means the rename may not outlive a power cut.
+  if (files_->syncFolder(folderFd_) != 0) {
+    if (!folderSyncFailing_ && !quiet) {
+      Log::warning("preferences: saved " + path + ", but " + folder_.string() +
+                   " could not be flushed (" + describeErrno(errno) +
+                   "); the save may not survive a power cut");
+    }
+    folderSyncFailing_ = true;
+  } else {
+    folderSyncFailing_ = false;
+  }
   if (failing_ && !quiet) Log::info("preferences: saved " + path + " again");
   failing_ = false;
-  dirty_ = false;
   return true;
 }
 

@@ -5,7 +5,7 @@
 // durability, bad files and the one-owner lock.
 //
 // What the host does:
-//   Preferences::open(resolveDataFolder(argc, argv));  at start, before game code runs
+//   Preferences::open(resolveDataFolder(options.dataDir));  at start, before game code runs
 //   Preferences::save();   after every frame (or let PreferencesAutosave do it),
 //                          and whenever the app goes to the background
 //   Preferences::close();  on a clean exit; an exit handler saves if it is forgotten

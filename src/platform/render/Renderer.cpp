@@ -5,9 +5,6 @@
 
 namespace Platform {
 
-Renderer::Renderer(const Renderer& other)
-    : Component(other), material_(other.material_), overrides_(other.overrides_) {}
-
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
   material_ = std::move(material);
   instanced_ = false;
@@ -31,11 +28,11 @@ float Renderer::effectiveFloat(std::string_view name) const {
 }
 
 void Renderer::onEnable() {
-  scene().service<RenderRegistry>().renderers_.push_back(this);
+  scene().service<RenderRegistry>().add(*this);
 }
 
 void Renderer::onDisable() {
-  RenderRegistry::remove(scene().service<RenderRegistry>().renderers_, this);
+  scene().service<RenderRegistry>().remove(*this);
 }
 
 }  // namespace Platform

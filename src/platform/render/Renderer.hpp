@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/Component.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/MaterialPropertyBlock.hpp"
 
@@ -26,7 +27,7 @@ namespace Platform {
 class Renderer : public Component {
  public:
   Renderer() = default;
-  Renderer(const Renderer& other);
+  Renderer(const Renderer& other) = default;
 
   const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
   // Also drops an instance made by material().
@@ -51,9 +52,12 @@ class Renderer : public Component {
   void onDisable() override;
 
  private:
+  friend class RenderRegistry;
+
   std::shared_ptr<Material> material_;
-  bool instanced_ = false;
+  RuntimeState<bool> instanced_{false};
   FloatProperties overrides_;
+  RuntimeState<int> registryIndex_{-1};  // place in the scene's renderer list while listed
 };
 
 }  // namespace Platform

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/Assert.hpp"
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/Transform.hpp"
@@ -197,157 +198,120 @@ Tweens* TweenHandle::lib() const {
   return lib_ && Object::alive(libSlot_, libGeneration_) ? lib_ : nullptr;
 }
 
+// Every handle operation starts by resolving the handle; a stale one (its
+// tween ended, or the library gone) resolves to nulls and the call does nothing.
+struct TweenHandle::Live {
+  Tweens* lib = nullptr;
+  Tweens::Core* core = nullptr;
+  explicit operator bool() const { return core != nullptr; }
+  Tweens::Core* operator->() const { return core; }
+};
+
+TweenHandle::Live TweenHandle::live() const {
+  Tweens* l = lib();
+  Tweens::Core* c = l ? l->resolve(slot_, generation_) : nullptr;
+  return c ? Live{l, c} : Live{};
+}
+
+bool TweenHandle::active() const {
+  return static_cast<bool>(live());
+}
+
+bool TweenHandle::playing() const {
+  Live h = live();
+  return h && h->begun;
+}
+
+void TweenHandle::complete() {
+  if (Live h = live()) {
+    Tweens::Busy busy(*h.lib);
+    h.lib->guarded(*h.core, [&] { h.lib->completeCore(*h.core); });
+  }
+}
+
+void TweenHandle::kill() {
+  if (Live h = live()) h.lib->killCore(*h.core);
+}
+
+void TweenHandle::setRecyclableNow(bool recyclable) {
+  if (Live h = live()) h->recyclable = recyclable;
+}
+
+void TweenHandle::setOnCompleteNow(std::function<void()> callback) {
+  if (Live h = live()) h->onComplete = std::move(callback);
+}
+
 }  // namespace detail
 
-bool Tween::active() const {
-  Tweens* l = lib();
-  return l && l->resolve(slot_, generation_);
-}
-
-bool Tween::playing() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c && c->begun;
-}
-
 bool Tween::inSequence() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c && c->parentSlot != kNoSlot;
+  Live h = live();
+  return h && h->parentSlot != kNoSlot;
 }
 
 float Tween::fullDuration() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c ? static_cast<float>(l->fullDuration(*c)) : 0.0f;
+  Live h = live();
+  return h ? static_cast<float>(h.lib->fullDuration(*h.core)) : 0.0f;
 }
 
 Tween& Tween::setEase(Ease ease) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr; c && !c->locked) c->ease = ease;
+  if (Live h = live(); h && !h->locked) h->ease = ease;
   return *this;
 }
 
 Tween& Tween::setDelay(float seconds) {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  if (c && !c->begun && !c->locked) {
-    c->delay = std::max(0.0f, seconds);
-    c->delayLeft = c->delay;
+  if (Live h = live(); h && !h->begun && !h->locked) {
+    h->delay = std::max(0.0f, seconds);
+    h->delayLeft = h->delay;
   }
   return *this;
 }
 
 Tween& Tween::setLoops(int count, LoopType type) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr; c && !c->locked) {
-    c->loops = count < 0 ? -1 : std::max(1, count);
-    c->loopType = type;
+  if (Live h = live(); h && !h->locked) {
+    h->loops = count < 0 ? -1 : std::max(1, count);
+    h->loopType = type;
   }
   return *this;
-}
-
-Tween& Tween::setRecyclable(bool recyclable) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) c->recyclable = recyclable;
-  return *this;
-}
-
-Tween& Tween::onComplete(std::function<void()> callback) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) c->onComplete = std::move(callback);
-  return *this;
-}
-
-void Tween::complete() {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) {
-    Tweens::Busy busy(*l);
-    l->guarded(*c, [&] { l->completeCore(*c); });
-  }
-}
-
-void Tween::kill() {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) l->killCore(*c);
-}
-
-bool Sequence::active() const {
-  Tweens* l = lib();
-  return l && l->resolve(slot_, generation_);
-}
-
-bool Sequence::playing() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c && c->begun;
 }
 
 float Sequence::duration() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c ? static_cast<float>(l->sequenceEnd(*c)) : 0.0f;
+  Live h = live();
+  return h ? static_cast<float>(h.lib->sequenceEnd(*h.core)) : 0.0f;
 }
 
 float Sequence::elapsed() const {
-  Tweens* l = lib();
-  auto* c = l ? l->resolve(slot_, generation_) : nullptr;
-  return c ? static_cast<float>(c->time) : 0.0f;
+  Live h = live();
+  return h ? static_cast<float>(h->time) : 0.0f;
 }
 
+// A tween joins only a sequence of its own library, and only while both live.
 Sequence& Sequence::join(const Tween& tween) {
-  Tweens* l = lib();
-  auto* s = l ? l->resolve(slot_, generation_) : nullptr;
-  auto* t = l && tween.lib() == l ? l->resolve(tween.slot_, tween.generation_) : nullptr;
-  if (!s || !t || !l->place(*s, *t, s->lastInsertion + t->delay)) {
-    if (l) l->report(LogLevel::Info, "Tweens: join refused");
+  Live s = live();
+  Live t = tween.live();
+  if (!s || !t || t.lib != s.lib || !s.lib->place(*s.core, *t.core, s->lastInsertion + t->delay)) {
+    if (Tweens* l = lib()) l->report(LogLevel::Info, "Tweens: join refused");
   }
   return *this;
 }
 
 Sequence& Sequence::append(const Tween& tween) {
-  Tweens* l = lib();
-  auto* s = l ? l->resolve(slot_, generation_) : nullptr;
-  auto* t = l && tween.lib() == l ? l->resolve(tween.slot_, tween.generation_) : nullptr;
-  if (!s || !t || !l->place(*s, *t, l->sequenceEnd(*s) + t->delay)) {
-    if (l) l->report(LogLevel::Info, "Tweens: append refused");
+  Live s = live();
+  Live t = tween.live();
+  if (!s || !t || t.lib != s.lib ||
+      !s.lib->place(*s.core, *t.core, s.lib->sequenceEnd(*s.core) + t->delay)) {
+    if (Tweens* l = lib()) l->report(LogLevel::Info, "Tweens: append refused");
   }
   return *this;
 }
 
 Sequence& Sequence::insert(float at, const Tween& tween) {
-  Tweens* l = lib();
-  auto* s = l ? l->resolve(slot_, generation_) : nullptr;
-  auto* t = l && tween.lib() == l ? l->resolve(tween.slot_, tween.generation_) : nullptr;
-  if (!s || !t || !l->place(*s, *t, std::max(0.0, static_cast<double>(at)) + t->delay)) {
-    if (l) l->report(LogLevel::Info, "Tweens: insert refused");
+  Live s = live();
+  Live t = tween.live();
+  if (!s || !t || t.lib != s.lib ||
+      !s.lib->place(*s.core, *t.core, std::max(0.0, static_cast<double>(at)) + t->delay)) {
+    if (Tweens* l = lib()) l->report(LogLevel::Info, "Tweens: insert refused");
   }
   return *this;
-}
-
-Sequence& Sequence::onComplete(std::function<void()> callback) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) c->onComplete = std::move(callback);
-  return *this;
-}
-
-Sequence& Sequence::setRecyclable(bool recyclable) {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) c->recyclable = recyclable;
-  return *this;
-}
-
-void Sequence::complete() {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) {
-    Tweens::Busy busy(*l);
-    l->guarded(*c, [&] { l->completeCore(*c); });
-  }
-}
-
-void Sequence::kill() {
-  Tweens* l = lib();
-  if (auto* c = l ? l->resolve(slot_, generation_) : nullptr) l->killCore(*c);
 }
 
 // ---------------------------------------------------------------- library
@@ -372,44 +336,32 @@ void Tweens::init(std::optional<bool> recycleAllByDefault, std::optional<bool> u
 
 void Tweens::reserve(size_t count) {
   slots_.reserve(count);
-  freeSlots_.reserve(count);
-  freeSequenceSlots_.reserve(count);
   running_.reserve(count);
   releases_.reserve(count);
   while (slots_.size() < count) {
-    slots_.emplace_back();
-    slots_.back().core = std::make_unique<Core>();
-    slots_.back().core->slot = static_cast<uint32_t>(slots_.size() - 1);
-    freeSlots_.push_back(static_cast<uint32_t>(slots_.size() - 1));
+    const uint32_t i = slots_.addFree(TweenStorage);
+    slots_[i].core = std::make_unique<Core>();
+    slots_[i].core->slot = i;
   }
 }
 
 size_t Tweens::pooledCount() const {
   size_t n = 0;
-  for (uint32_t i : freeSlots_) n += slots_[i].core ? 1 : 0;
-  for (uint32_t i : freeSequenceSlots_) n += slots_[i].core ? 1 : 0;
+  for (size_t pool : {TweenStorage, SequenceStorage}) {
+    for (uint32_t i : slots_.freeSlots(pool)) n += slots_[i].core ? 1 : 0;
+  }
   return n;
 }
 
 Tweens::Core* Tweens::resolve(uint32_t slot, uint32_t generation) const {
-  if (slot >= slots_.size()) return nullptr;
+  if (!slots_.alive(slot, generation)) return nullptr;
   const Slot& s = slots_[slot];
-  if (!s.used || s.generation != generation || !s.core || s.core->dead) return nullptr;
+  if (!s.used || !s.core || s.core->dead) return nullptr;
   return s.core.get();
 }
 
 Tweens::Core& Tweens::acquire(bool sequence) {
-  std::vector<uint32_t>& first = sequence ? freeSequenceSlots_ : freeSlots_;
-  std::vector<uint32_t>& second = sequence ? freeSlots_ : freeSequenceSlots_;
-  std::vector<uint32_t>* from = !first.empty() ? &first : !second.empty() ? &second : nullptr;
-  uint32_t i = 0;
-  if (!from) {
-    i = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  } else {
-    i = from->back();
-    from->pop_back();
-  }
+  const uint32_t i = slots_.acquire(sequence ? SequenceStorage : TweenStorage);
   Slot& s = slots_[i];
   if (!s.core) s.core = std::make_unique<Core>();
   s.used = true;
@@ -418,15 +370,14 @@ Tweens::Core& Tweens::acquire(bool sequence) {
   c.serial = serial_++;
   c.recyclable = recycleAllByDefault_;
   ++live_;
-  running_.push_back({i, s.generation});
+  running_.push_back({i, slots_.generation(i)});
   return c;
 }
 
 void Tweens::retire(Core& c) {
   if (c.dead) return;
   c.dead = true;
-  Slot& s = slots_[c.slot];
-  s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+  slots_.retire(c.slot);
   if (busy_ > 0) {
     releases_.push_back(c.slot);
   } else {
@@ -444,7 +395,7 @@ void Tweens::release(uint32_t slot) {
   } else {
     s.core.reset();
   }
-  (wasSequence ? freeSequenceSlots_ : freeSlots_).push_back(slot);
+  slots_.release(slot, wasSequence ? SequenceStorage : TweenStorage);
   --live_;
 }
 
@@ -464,7 +415,7 @@ Tween Tweens::makeTween(Object& target, const TweenProperty* property, const Vec
   c.property = property;
   c.end = end;
   c.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0;
-  return Tween(*this, c.slot, slots_[c.slot].generation);
+  return Tween(*this, c.slot, slots_.generation(c.slot));
 }
 
 Tween Tweens::localScale(Transform& target, const Vector3& end, float duration) {
@@ -523,7 +474,7 @@ Tween Tweens::shakePosition(Transform& target, float duration, const Vector3& st
 Sequence Tweens::sequence() {
   Core& c = acquire(true);
   c.kind = Kind::Sequence;
-  return Sequence(*this, c.slot, slots_[c.slot].generation);
+  return Sequence(*this, c.slot, slots_.generation(c.slot));
 }
 
 // ---------------------------------------------------------------- joining
@@ -532,13 +483,13 @@ bool Tweens::place(Core& s, Core& t, double at) {
   if (s.dead || s.begun || s.kind != Kind::Sequence) return false;
   if (t.dead || t.kind == Kind::Sequence || t.parentSlot != kNoSlot) return false;
   t.parentSlot = s.slot;
-  t.parentGeneration = slots_[s.slot].generation;
+  t.parentGeneration = slots_.generation(s.slot);
   // A tween that already ran on its own starts over inside the sequence.
   t.begun = false;
   t.started = false;
   t.position = 0;
   t.delayLeft = 0;
-  Core::Child child{t.slot, slots_[t.slot].generation, at};
+  Core::Child child{t.slot, slots_.generation(t.slot), at};
   auto pos = std::upper_bound(s.children.begin(), s.children.end(), at,
                               [](double v, const Core::Child& c) { return v < c.start; });
   s.children.insert(pos, child);
@@ -568,6 +519,7 @@ double Tweens::sequenceEnd(const Core& s) const {
 
 void Tweens::update(float deltaTime) {
   if (updating_) {
+    CORN_MISUSE("Tweens: update inside an update");
     report(LogLevel::Error, "Tweens: update called from inside an update; ignored");
     return;
   }
@@ -794,7 +746,7 @@ int Tweens::complete(const Object& target) {
     Core* c = s.used ? s.core.get() : nullptr;
     if (!c || c->dead || c->kind == Kind::Sequence) continue;
     if (c->targetSlot != target.slot() || c->targetGeneration != target.generation()) continue;
-    found.push_back({c->slot, s.generation});
+    found.push_back({c->slot, slots_.generation(c->slot)});
   }
   std::sort(found.begin(), found.end(), [this](const Entry& a, const Entry& b) {
     return slots_[a.slot].core->serial < slots_[b.slot].core->serial;

@@ -76,6 +76,7 @@
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneSystem.hpp"
+#include "platform/SlotTable.hpp"
 #include "platform/tween/Ease.hpp"
 
 namespace Platform {
@@ -100,13 +101,28 @@ struct TweenProperty {
 
 namespace detail {
 // What a tween or sequence handle holds: the library, checked for life before
-// use, and the slot with its generation inside it.
+// use, and the slot with its generation inside it. The operations both kinds
+// of handle share live here; a stale handle reads inactive and ignores them.
 class TweenHandle {
+ public:
+  // Neither finished nor killed.
+  bool active() const;
+  // Counting time: seen by an update (or, for a tween, reached by its sequence).
+  bool playing() const;
+  // Jumps to the end (completion callbacks run), then ends.
+  void complete();
+  void kill();
+
  protected:
   TweenHandle() = default;
   TweenHandle(Tweens& lib, uint32_t slot, uint32_t generation);
   // The library, or null once it is gone.
   Tweens* lib() const;
+  // The library and the handle's live entry in it; both null when stale.
+  struct Live;
+  Live live() const;
+  void setRecyclableNow(bool recyclable);
+  void setOnCompleteNow(std::function<void()> callback);
 
   Tweens* lib_ = nullptr;
   uint32_t libSlot_ = 0;
@@ -114,18 +130,31 @@ class TweenHandle {
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
 };
+
+// The setters both handles share, returning the handle itself for chaining.
+template <class Self>
+class ChainedTweenHandle : public TweenHandle {
+ public:
+  Self& setRecyclable(bool recyclable) {
+    setRecyclableNow(recyclable);
+    return static_cast<Self&>(*this);
+  }
+  Self& onComplete(std::function<void()> callback) {
+    setOnCompleteNow(std::move(callback));
+    return static_cast<Self&>(*this);
+  }
+
+ protected:
+  using TweenHandle::TweenHandle;
+};
 }  // namespace detail
 
 // Handle to one tween. Default-constructed or stale handles read inactive and
 // ignore every call.
-class Tween : public detail::TweenHandle {
+class Tween : public detail::ChainedTweenHandle<Tween> {
  public:
   Tween() = default;
 
-  // Neither finished nor killed.
-  bool active() const;
-  // Counting time: seen by an update (or reached by its sequence).
-  bool playing() const;
   bool inSequence() const;
   // The run's length with its loops (infinite when endless), delay excluded.
   float fullDuration() const;
@@ -134,25 +163,19 @@ class Tween : public detail::TweenHandle {
   // Before the tween starts counting; later calls are ignored.
   Tween& setDelay(float seconds);
   Tween& setLoops(int count, LoopType type = LoopType::Restart);
-  Tween& setRecyclable(bool recyclable);
-  Tween& onComplete(std::function<void()> callback);
-
-  void complete();
-  void kill();
 
  private:
   friend class Tweens;
   friend class Sequence;
-  Tween(Tweens& lib, uint32_t slot, uint32_t generation) : TweenHandle(lib, slot, generation) {}
+  Tween(Tweens& lib, uint32_t slot, uint32_t generation)
+      : ChainedTweenHandle(lib, slot, generation) {}
 };
 
 // Handle to one sequence; see the join rule above.
-class Sequence : public detail::TweenHandle {
+class Sequence : public detail::ChainedTweenHandle<Sequence> {
  public:
   Sequence() = default;
 
-  bool active() const;
-  bool playing() const;
   // End of its last tween in sequence time (infinite with an endless tween).
   float duration() const;
   // Sequence time played so far.
@@ -161,15 +184,11 @@ class Sequence : public detail::TweenHandle {
   Sequence& join(const Tween& tween);
   Sequence& append(const Tween& tween);
   Sequence& insert(float at, const Tween& tween);
-  Sequence& onComplete(std::function<void()> callback);
-  Sequence& setRecyclable(bool recyclable);
-
-  void complete();
-  void kill();
 
  private:
   friend class Tweens;
-  Sequence(Tweens& lib, uint32_t slot, uint32_t generation) : TweenHandle(lib, slot, generation) {}
+  Sequence(Tweens& lib, uint32_t slot, uint32_t generation)
+      : ChainedTweenHandle(lib, slot, generation) {}
 };
 
 class Tweens final : public SceneService, public SceneSystem, public Object {
@@ -233,12 +252,15 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
  private:
   friend class Tween;
   friend class Sequence;
+  friend class detail::TweenHandle;
   struct Core;
   struct Slot {
     std::unique_ptr<Core> core;
-    uint32_t generation = 1;
     bool used = false;
   };
+  // Free slots are pooled by what their storage last held, so that a
+  // sequence gets back storage whose list of tweens already has room.
+  enum Pool : size_t { TweenStorage = 0, SequenceStorage = 1 };
   struct Entry {
     uint32_t slot;
     uint32_t generation;
@@ -273,11 +295,7 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
   void report(LogLevel level, std::string_view text) const;
 
   Scene& scene_;
-  std::vector<Slot> slots_;
-  // Free slots, apart by what their storage last held, so that a sequence
-  // gets back storage whose list of tweens already has room.
-  std::vector<uint32_t> freeSlots_;
-  std::vector<uint32_t> freeSequenceSlots_;
+  SlotTable<Slot, 2> slots_;
   std::vector<Entry> running_;  // top-level tweens and sequences, in the order made
   std::vector<uint32_t> releases_;
   size_t live_ = 0;

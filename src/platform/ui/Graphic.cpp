@@ -10,12 +10,6 @@ namespace Platform {
 Graphic::Graphic() = default;
 
 // The cached geometry is derived state: a copy builds its own.
-Graphic::Graphic(const Graphic& other)
-    : Component(other),
-      color_(other.color_),
-      tint_(other.tint_),
-      raycastTarget_(other.raycastTarget_) {}
-
 void Graphic::setColor(const Color& color) {
   if (color == color_) return;
   color_ = color;
@@ -71,7 +65,7 @@ bool Graphic::takeMaterialDirty() {
 const VertexHelper& Graphic::mesh() {
   const RectTransform* r = rectTransform();
   Vector2 size = r ? r->rect().size() : Vector2(0, 0);
-  if (verticesDirty_ || size != builtSize_) {
+  if (verticesDirty_ || size != *builtSize_) {
     populateMesh(mesh_);
     builtSize_ = size;
     verticesDirty_ = false;

@@ -27,6 +27,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/ui/Rect.hpp"
 #include "platform/ui/VertexHelper.hpp"
 
@@ -38,7 +39,7 @@ class RectTransform;
 class Graphic : public Component {
  public:
   Graphic();
-  Graphic(const Graphic& other);
+  Graphic(const Graphic& other) = default;
 
   const Color& color() const { return color_; }
   void setColor(const Color& color);
@@ -109,11 +110,12 @@ class Graphic : public Component {
   Color color_ = Colors::white;
   Color tint_ = Colors::white;
   bool raycastTarget_ = true;
-  bool culled_ = false;
-  bool verticesDirty_ = true;
-  bool materialDirty_ = true;
-  Vector2 builtSize_{-1, -1};
-  VertexHelper mesh_;
+  // What the canvas built from this graphic; a copy builds its own.
+  RuntimeState<bool> culled_{false};
+  RuntimeState<bool> verticesDirty_{true};
+  RuntimeState<bool> materialDirty_{true};
+  RuntimeState<Vector2> builtSize_{Vector2{-1, -1}};
+  RuntimeState<VertexHelper> mesh_;
 };
 
 }  // namespace Platform

@@ -8,6 +8,7 @@
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/PointerReceivers.hpp"
 #include "platform/ui/UIGroupChangeReceiver.hpp"
@@ -31,11 +32,7 @@ class Selectable : public Component,
 
   Selectable() = default;
   // The pressed state is the original's moment, not an authored value.
-  Selectable(const Selectable& other)
-      : Component(other),
-        targetGraphic(other.targetGraphic),
-        colors(other.colors),
-        interactable_(other.interactable_) {}
+  Selectable(const Selectable& other) = default;
 
   bool interactable() const { return interactable_; }
   void setInteractable(bool on);
@@ -55,7 +52,7 @@ class Selectable : public Component,
 
  private:
   bool interactable_ = true;
-  bool pressed_ = false;
+  RuntimeState<bool> pressed_{false};  // a copy is not held down
 };
 
 }  // namespace Platform

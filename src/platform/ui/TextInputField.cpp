@@ -49,14 +49,15 @@ void TextInputField::activate() {
   if (focused_ || !isInteractable()) return;
   focused_ = true;
   scene().service<Input>().setTextInputWanted(true);
-  scene().service<EventSystem>().onPress.subscribe(this, &TextInputField::pressedSomewhere);
+  pressSomewhere_ =
+      scene().service<EventSystem>().onPress.connect(this, &TextInputField::pressedSomewhere);
 }
 
 void TextInputField::deactivate() {
   if (!focused_) return;
   focused_ = false;
   scene().service<Input>().setTextInputWanted(false);
-  scene().service<EventSystem>().onPress.unsubscribe(this, &TextInputField::pressedSomewhere);
+  pressSomewhere_.reset();
   onEndEdit.raise(text_);
 }
 

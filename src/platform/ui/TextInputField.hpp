@@ -12,6 +12,7 @@
 
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/TextLabel.hpp"
 
@@ -29,13 +30,7 @@ class TextInputField : public Selectable, public PointerClickReceiver {
 
   TextInputField() = default;
   // A copy starts unfocused: the focus is the original's.
-  TextInputField(const TextInputField& other)
-      : Selectable(other),
-        PointerClickReceiver(other),
-        textComponent(other.textComponent),
-        placeholder(other.placeholder),
-        characterLimit(other.characterLimit),
-        text_(other.text_) {}
+  TextInputField(const TextInputField& other) = default;
 
   const std::string& text() const { return text_; }
   // Raises onValueChanged when the text changes (after the limit is applied).
@@ -59,7 +54,8 @@ class TextInputField : public Selectable, public PointerClickReceiver {
   void show();
 
   std::string text_;
-  bool focused_ = false;
+  RuntimeState<bool> focused_{false};
+  Connection pressSomewhere_;  // while focused: a press elsewhere ends editing
 };
 
 }  // namespace Platform

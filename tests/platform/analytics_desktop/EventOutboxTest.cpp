@@ -78,13 +78,16 @@ TEST(EventOutbox, PastItsCapacityTheOldestTenthIsDroppedWithOneWarning) {
   EXPECT_NE(log.entries()[0].text.find(file.string()), std::string::npos);
   EXPECT_EQ(box->size(), 18u);
   auto events = readAll(file);
+  ASSERT_EQ(events.size(), 18u);
   EXPECT_EQ(events.front().id, "e3");
   EXPECT_EQ(events.back().id, "e20");
   // A smaller cap on the next open applies at once.
   box.reset();
   box = EventOutbox::open(file, 5);
   EXPECT_EQ(box->size(), 5u);
-  EXPECT_EQ(readAll(file).front().id, "e16");
+  events = readAll(file);
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events.front().id, "e16");
 }
 
 TEST(EventOutbox, ADamagedFileIsKeptAsideAndANewOutboxStarts) {

@@ -1,10 +1,15 @@
 // The corn executable's command line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/CommandLine.hpp"
+#include "platform/prefs/PrefsTestSupport.hpp"
 
 namespace {
 
@@ -16,28 +21,50 @@ bool parse(std::vector<const char*> args, DesktopOptions& o, std::string& error)
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
+  PrefsTest::TempFolder tmp;
+  std::string content = tmp.path().string();
+  std::string data = (tmp / "d").string();
+  std::string dataFlag = "--data-dir=" + data;
   DesktopOptions o;
   std::string error;
-  ASSERT_TRUE(parse(
-      {"--headless", "--frames", "120", "--fixed-dt", "0.02", "--screenshot", "out.png",
-       "--data-dir=/tmp/d", "--size", "360x640", "--seed", "42", "--content", "content", "--stats",
-       "--analytics-url", "http://127.0.0.1:8080/c", "--app-link", "corn://open?request_ids=1",
-       "--deferred-app-link="},
-      o, error))
+  ASSERT_TRUE(parse({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--screenshot",
+                     "out.png", dataFlag.c_str(), "--size", "360x640", "--seed", "42", "--content",
+                     content.c_str(), "--stats", "--analytics-url", "http://127.0.0.1:8080/c",
+                     "--app-link", "corn://open?request_ids=1", "--deferred-app-link", "",
+                     "--autoplay", "--autoplay-skill", "0.25", "--record", "a.rec", "--event-log",
+                     "-", "--levels", "3"},
+                    o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.stats);
   EXPECT_EQ(o.frames, 120);
   EXPECT_FLOAT_EQ(o.fixedDt, 0.02f);
   EXPECT_EQ(o.screenshot, "out.png");
-  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.dataDir, data);
   EXPECT_EQ(o.width, 360);
   EXPECT_EQ(o.height, 640);
   EXPECT_EQ(o.seed, 42u);
-  EXPECT_EQ(o.contentDir, "content");
+  EXPECT_EQ(o.contentDir, content);
   EXPECT_EQ(o.analyticsUrl, "http://127.0.0.1:8080/c");
   EXPECT_EQ(o.appLink, "corn://open?request_ids=1");
   EXPECT_EQ(o.deferredAppLink, "");
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_FLOAT_EQ(o.autoplaySkill, 0.25f);
+  EXPECT_EQ(o.recordPath, "a.rec");
+  EXPECT_EQ(o.eventLogPath, "-");
+  EXPECT_EQ(o.levels, 3);
+
+  // The last of a repeated flag wins.
+  ASSERT_TRUE(parse({"--frames", "3", "--frames=4"}, o, error)) << error;
+  EXPECT_EQ(o.frames, 4);
+
+  // The content check's folder is optional.
+  DesktopOptions check;
+  ASSERT_TRUE(parse({"--check-content"}, check, error)) << error;
+  EXPECT_TRUE(check.checkContent);
+  EXPECT_TRUE(check.contentDir.empty());
+  ASSERT_TRUE(parse({"--check-content", content.c_str()}, check, error)) << error;
+  EXPECT_EQ(check.contentDir, content);
 
   DesktopOptions defaults;
   ASSERT_TRUE(parse({}, defaults, error));
@@ -69,6 +96,15 @@ TEST(CommandLine, SizesAreWxHOrPhonePresets) {
 }
 
 TEST(CommandLine, RefusesBadFlagsWithALineNamingThem) {
+  PrefsTest::TempFolder tmp;
+  PrefsTest::writeFile(tmp / "file", "x");
+  const std::string file = (tmp / "file").string();
+  const std::string underFile = (tmp / "file" / "sub").string();
+  const std::string missing = (tmp / "missing").string();
+  const std::string locked = (tmp / "locked").string();
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(
+      locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const struct {
     std::vector<const char*> args;
     const char* mentions;
@@ -86,13 +122,39 @@ TEST(CommandLine, RefusesBadFlagsWithALineNamingThem) {
       {{"--analytics-url", ""}, "--analytics-url needs a non-empty value"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+      {{"stray"}, "unexpected argument \"stray\""},
+      {{"--content", missing.c_str()}, "--content names a folder that does not exist"},
+      {{"--content", file.c_str()}, "--content names a file"},
+      {{"--data-dir", file.c_str()}, "--data-dir names a file"},
+      {{"--data-dir", underFile.c_str()}, "--data-dir lies under the file"},
+      {{"--data-dir="}, "--data-dir needs a value"},
+      {{"--autoplay-skill", "1.5"}, "--autoplay-skill"},
+      {{"--levels", "0"}, "--levels"},
+      {{"--no-render"}, "--no-render needs --headless"},
+      {{"--headless", "--no-render", "--screenshot", "a.png"}, "--screenshot needs drawing"},
+      {{"--replay", "a.rec", "--autoplay"}, "--replay plays a recording"},
+      {{"--start-level", "2"}, "--start-level plays from a record kept in memory"},
+      {{"--check-content", missing.c_str()}, "--content names a folder that does not exist"},
+      // One parser reads the line: a flag where a value should be is no folder.
+      {{"--headless", "--frames", "3", "--content", "--data-dir", "--data-dir", "D"},
+       "--content needs a value"},
   };
   for (const auto& c : cases) {
     DesktopOptions o;
     std::string error;
     EXPECT_FALSE(parse(c.args, o, error)) << c.mentions;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+  // Permissions do not bind the superuser.
+  if (::geteuid() != 0) {
+    DesktopOptions o;
+    std::string error;
+    std::string below = locked + "/corn";
+    EXPECT_FALSE(parse({"--data-dir", below.c_str()}, o, error));
+    EXPECT_NE(error.find("--data-dir cannot be written"), std::string::npos) << error;
+  }
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST(CommandLine, ScreenNamesADeveloperScreen) {
@@ -101,7 +163,7 @@ TEST(CommandLine, ScreenNamesADeveloperScreen) {
   ASSERT_TRUE(parse({"--screen", "workshop"}, o, error)) << error;
   EXPECT_EQ(o.screen, "workshop");
   EXPECT_FALSE(parse({"--screen="}, o, error));
-  EXPECT_EQ(error, "--screen needs a non-empty value");
+  EXPECT_EQ(error, "--screen needs a value");
   DesktopOptions defaults;
   ASSERT_TRUE(parse({}, defaults, error));
   EXPECT_TRUE(defaults.screen.empty());

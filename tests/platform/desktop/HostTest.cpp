@@ -10,23 +10,29 @@
 #include "platform/desktop/PngWriter.hpp"
 #include "platform/device/Screen.hpp"
 #include "platform/render/Camera.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 using namespace Platform;
 using namespace Platform::Desktop;
 
-TEST(DesktopHost, RunsTheFrameCountWithTheFixedStepAndWritesTheLastFrame) {
+// The host sets the runtime's screen size: put it back however the test ends.
+class DesktopHost : public testing::Test {
+ protected:
+  void TearDown() override { Screen::resetSize(); }
+  CornTest::TempFolder tmp;
+};
+
+TEST_F(DesktopHost, RunsTheFrameCountWithTheFixedStepAndWritesTheLastFrame) {
   DesktopOptions options;
   options.headless = true;
   options.frames = 10;
   options.fixedDt = 0.05f;
   options.width = 200;
   options.height = 320;
-  options.screenshot = (std::filesystem::temp_directory_path() /
-                        ("corn-host-" + std::to_string(::getpid()) + ".png"))
-                           .string();
-  DesktopHost host(options);
+  options.screenshot = (tmp / "host.png").string();
+  Platform::Desktop::DesktopHost host(options);
   ASSERT_TRUE(host.start());
   Scene scene;
   auto* camera = scene.createObject("Camera")->addComponent<Camera>();
@@ -46,8 +52,6 @@ TEST(DesktopHost, RunsTheFrameCountWithTheFixedStepAndWritesTheLastFrame) {
   const uint8_t* p = shot.at(100, 160);
   EXPECT_EQ(p[0], 0);
   EXPECT_EQ(p[1], 255);
-  std::filesystem::remove(options.screenshot);
-  Screen::resetSize();
 }
 
 }  // namespace

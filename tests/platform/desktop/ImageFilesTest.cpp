@@ -8,6 +8,7 @@
 #include "platform/Log.hpp"
 #include "platform/desktop/PngWriter.hpp"
 #include "platform/desktop/TextureAtlas.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -51,16 +52,14 @@ TEST(Png, WritesAndReadsBackTheSamePixels) {
                         {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i),
                          static_cast<uint8_t>(i % 2 * 255), 255});
   }
-  std::string path =
-      (std::filesystem::temp_directory_path() / ("corn-png-" + std::to_string(::getpid()) + ".png"))
-          .string();
+  CornTest::TempFolder tmp;
+  std::string path = (tmp / "image.png").string();
   ASSERT_TRUE(writePng(path, image));
   Bitmap back;
   ASSERT_TRUE(readPng(path, back));
   EXPECT_EQ(back.width, 5);
   EXPECT_EQ(back.height, 3);
   EXPECT_EQ(back.pixels, image.pixels);
-  std::filesystem::remove(path);
 
   Log::Capture log;
   EXPECT_FALSE(writePng("/nonexistent-folder/shot.png", image));

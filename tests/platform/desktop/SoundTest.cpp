@@ -15,17 +15,12 @@
 #include "platform/desktop/AudioDevice.hpp"
 #include "platform/desktop/OpenAlOutput.hpp"
 #include "platform/desktop/WavLoader.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 using namespace Platform;
 using namespace Platform::Desktop;
-
-std::string tempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          ("corn-sound-" + std::to_string(::getpid()) + "-" + name))
-      .string();
-}
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -64,7 +59,14 @@ std::vector<uint8_t> wav(int channels, int rate, int bits, const std::vector<uin
   return out;
 }
 
-TEST(WavLoader, ReadsPcmAsSixteenBitSamplesKeepingChannelsAndRate) {
+// Each test's files live in a folder of its own, gone when the test ends.
+class WavLoader : public ::testing::Test {
+ protected:
+  std::string tempPath(const std::string& name) const { return (tmp / name).string(); }
+  CornTest::TempFolder tmp;
+};
+
+TEST_F(WavLoader, ReadsPcmAsSixteenBitSamplesKeepingChannelsAndRate) {
   std::string stereo = tempPath("stereo.wav");
   // Two frames of 16-bit stereo: (1000, -1000), (32767, -32768).
   writeFile(stereo, wav(2, 8000, 16, {0xE8, 0x03, 0x18, 0xFC, 0xFF, 0x7F, 0x00, 0x80}));
@@ -90,11 +92,9 @@ TEST(WavLoader, ReadsPcmAsSixteenBitSamplesKeepingChannelsAndRate) {
   EXPECT_EQ(clip->name(), std::filesystem::path(stereo).stem().string());
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_NEAR(clip->samples()[2], 32767.0f / 32768.0f, 1e-6);
-  std::filesystem::remove(stereo);
-  std::filesystem::remove(mono8);
 }
 
-TEST(WavLoader, BadFilesGiveNothingAndOneLineNamingTheFile) {
+TEST_F(WavLoader, BadFilesGiveNothingAndOneLineNamingTheFile) {
   std::string text = tempPath("text.wav");
   writeFile(text, {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'});
   std::string cut = tempPath("cut.wav");
@@ -109,7 +109,6 @@ TEST(WavLoader, BadFilesGiveNothingAndOneLineNamingTheFile) {
     ASSERT_EQ(log.entries().size(), 1u) << path;
     EXPECT_NE(log.entries()[0].text.find(path), std::string::npos) << log.entries()[0].text;
   }
-  for (const std::string& p : {text, cut, surround}) std::filesystem::remove(p);
 }
 
 class SoundTest : public ::testing::Test {

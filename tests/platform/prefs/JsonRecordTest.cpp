@@ -78,7 +78,6 @@ TEST(JsonRecord, ReadsWhatFitsAndReportsTheRest) {
        {}},
       {R"({"count":1)", {}, Outcome::NotJson, {}, {}},
       {"", {}, Outcome::NotJson, {}, {}},
-      {R"({"count":1e999})", {}, Outcome::NotJson, {}, {}},
       {"[1,2,3]", {}, Outcome::NotObject, {}, {}},
       {"null", {}, Outcome::NotObject, {}, {}},
   };
@@ -93,12 +92,28 @@ TEST(JsonRecord, ReadsWhatFitsAndReportsTheRest) {
   }
 }
 
+// A number too large for a double or a string that is not UTF-8 stops the
+// parser; the reader takes the members after it all the same.
+TEST(JsonRecord, AValueTheParserRefusesLosesThatMemberOnly) {
+  JsonReadReport report;
+  Sample s = Platform::fromJsonText<Sample>(
+      "{\"count\":1e999,\"small\":3,\"name\":\"\xff\",\"on\":true}", &report);
+  EXPECT_EQ(s, (Sample{0, 3, true, 0, ""}));
+  EXPECT_EQ(report.outcome, Outcome::Read);
+  EXPECT_EQ(report.missing, std::vector<std::string>{"scale"});
+  EXPECT_EQ(report.unreadable, (std::vector<std::string>{"count", "name"}));
+}
+
 TEST(JsonRecord, DescribesTheFaultInOnePhrase) {
   JsonReadReport report;
   Platform::fromJsonText<Sample>("{\"count\": x}", &report);
   EXPECT_EQ(report.describe(), "not JSON (syntax error at byte 11)");
   Platform::fromJsonText<Sample>(R"({"count":"1","on":2})", &report);
   EXPECT_EQ(report.describe(), "members of the wrong type or out of range: count, on");
+  Platform::fromJsonText<Sample>(R"({"count":1e999,"on":2})", &report);
+  EXPECT_EQ(report.describe(),
+            "members of the wrong type or out of range: count, on (a number too large for a "
+            "double at byte 9)");
 }
 
 TEST(JsonRecord, TextThatIsNotUtf8IsWrittenWithoutThrowing) {

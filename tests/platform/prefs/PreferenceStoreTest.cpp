@@ -1,19 +1,26 @@
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/Log.hpp"
+#include "platform/prefs/FaultyFiles.hpp"
 #include "platform/prefs/PrefsTestSupport.hpp"
 
 namespace {
 
 using Platform::LogLevel;
 using Platform::PreferenceStore;
+using PrefsTest::FaultyFiles;
 using PrefsTest::readFile;
 using PrefsTest::TempFolder;
 using PrefsTest::writeFile;
@@ -29,6 +36,15 @@ std::vector<std::filesystem::path> asideFiles(const std::filesystem::path& folde
   std::vector<std::filesystem::path> found;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
     if (e.path().filename().string().starts_with("preferences.json.bad-"))
+      found.push_back(e.path());
+  }
+  return found;
+}
+
+std::vector<std::filesystem::path> temporaries(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (e.path().filename().string().starts_with(PreferenceStore::kTempPrefix))
       found.push_back(e.path());
   }
   return found;
@@ -93,7 +109,7 @@ TEST(PreferenceStore, SavesOnlyWhatChanged) {
   store.setInt("vibro", 0);
   store.save();
   EXPECT_NE(inodeOf(file), first);
-  EXPECT_FALSE(std::filesystem::exists(tmp / PreferenceStore::kTempName));
+  EXPECT_TRUE(temporaries(tmp.path()).empty());
 }
 
 struct BadFile {
@@ -103,6 +119,12 @@ struct BadFile {
   std::map<std::string, std::string> keptStrings;
   const char* fault;  // part of the warning line
 };
+
+// The case's name is all a listing needs; the bytes of its fields (pointers
+// among them) would change from run to run.
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PreferenceStoreBadFile : public testing::TestWithParam<BadFile> {};
 
@@ -168,7 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"a": 1, "f": 1.5, "n": null, "b": true, "o": {"x": 1}, "l": [1], "big": 4294967296, "s": "ok"})",
             {{"a", 1}},
             {{"s", "ok"}},
-            R"("f", "n", "b", "o", "l", "big")"}),
+            R"("f", "n", "b", "o", "l", "big")"},
+        // Values the parser refuses lose themselves only, and are named for what they are.
+        BadFile{"NumberTooLargeForADouble",
+                R"({"a": 1, "huge": 1e999, "c": 2})",
+                {{"a", 1}, {"c", 2}},
+                {},
+                "a number too large for a double at byte 17"},
+        BadFile{"NotUtf8",
+                "{\"a\": 1, \"s\": \"x\xff\", \"c\": 2}",
+                {{"a", 1}, {"c", 2}},
+                {},
+                "a string that is not UTF-8 at byte 14"},
+        BadFile{"LoneSurrogate",
+                R"({"s": "\ud800", "t": "ok"})",
+                {},
+                {{"t", "ok"}},
+                "a string with a lone surrogate escape"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStore, AFolderInPlaceOfTheFileIsMovedAsideToo) {
@@ -200,13 +238,14 @@ TEST(PreferenceStore, ASecondBadFileDoesNotReplaceTheFirstOneKeptAside) {
 TEST(PreferenceStore, AStrayTemporaryFileIsIgnored) {
   TempFolder tmp;
   writeFile(tmp / PreferenceStore::kFileName, R"({"level": 4})");
-  writeFile(tmp / PreferenceStore::kTempName, R"({"level": 5, "half-writ)");
+  writeFile(tmp / (std::string(PreferenceStore::kTempPrefix) + "-99-1"),
+            R"({"level": 5, "half-writ)");
   Platform::Log::Capture log;
   PreferenceStore store;
   store.open(tmp.path());
   EXPECT_EQ(store.getInt("level"), 4);
   EXPECT_TRUE(log.entries().empty());
-  EXPECT_FALSE(std::filesystem::exists(tmp / PreferenceStore::kTempName));
+  EXPECT_TRUE(temporaries(tmp.path()).empty());
 }
 
 TEST(PreferenceStore, ASecondOwnerReadsButNeverWrites) {
@@ -226,7 +265,8 @@ TEST(PreferenceStore, ASecondOwnerReadsButNeverWrites) {
     EXPECT_EQ(second.getInt("level"), 3);
     second.setInt("level", 99);
     EXPECT_EQ(second.getInt("level"), 99);
-    EXPECT_TRUE(second.save());
+    EXPECT_FALSE(second.save()) << "a save that cannot happen is not a success";
+    EXPECT_TRUE(second.hasUnsavedChanges());
   }
   EXPECT_EQ(readFile(owner.filePath()), before);
   EXPECT_EQ(log.entries().size(), 1u);
@@ -278,46 +318,241 @@ TEST(PreferenceStore, RefusesTextThatIsNotUtf8) {
   EXPECT_EQ(store.getString("name"), "caf\xc3\xa9");
 }
 
-// Each file operation of a save fails in turn: the store file must hold the
-// old or the new values, never anything else; the failure is logged once, and
-// the changes are saved by the next save that works.
-TEST(PreferenceStore, AFailedSaveKeepsTheOldFileAndTriesAgain) {
-  using Op = PreferenceStore::FileOp;
-  for (Op failing :
-       {Op::OpenTemp, Op::WriteTemp, Op::SyncTemp, Op::CloseTemp, Op::Rename, Op::SyncFolder}) {
-    SCOPED_TRACE(static_cast<int>(failing));
-    TempFolder tmp;
+TEST(PreferenceStore, AFifoAtTheStorePathNeitherBlocksNorStays) {
+  TempFolder tmp;
+  ASSERT_EQ(::mkfifo((tmp / PreferenceStore::kFileName).c_str(), 0600), 0);
+  // In a child, so that a blocking open fails the test instead of hanging it.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Platform::Log::Capture log;
     PreferenceStore store;
+    bool ok =
+        store.open(tmp.path()) == Mode::Owner && log.countContaining("is not a regular file") == 1;
+    store.setInt("level", 1);
+    ::_exit(ok && store.save() ? 0 : 1);
+  }
+  int status = 0;
+  for (int waited = 0; waited < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
+    ::usleep(10000);
+  }
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "opening the store blocked on the FIFO";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(std::filesystem::is_regular_file(tmp / PreferenceStore::kFileName));
+}
+
+TEST(PreferenceStore, ASymbolicLinkIsFollowedAndItsTargetLeftAlone) {
+  TempFolder tmp;
+  std::filesystem::create_directory(tmp / "data");
+  writeFile(tmp / "elsewhere.json", R"({"level": 3})");
+  std::filesystem::create_symlink(tmp / "elsewhere.json",
+                                  tmp / "data" / PreferenceStore::kFileName);
+  Platform::Log::Capture log;
+  PreferenceStore store;
+  EXPECT_EQ(store.open(tmp / "data"), Mode::Owner);
+  EXPECT_EQ(store.getInt("level"), 3);
+  EXPECT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.countContaining("is a symbolic link"), 1u);
+  EXPECT_TRUE(asideFiles(tmp / "data").empty());
+  store.setInt("level", 4);
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(readFile(tmp / "elsewhere.json"), R"({"level": 3})");
+}
+
+// An I/O or permission error says nothing about the file: it stays where it
+// is, untouched, and the next run that can read it gets every value.
+TEST(PreferenceStore, AFileThatCannotBeReadIsLeftInPlaceAndTheRunIsReadOnly) {
+  const struct {
+    FaultyFiles::Op op;
+    int error;
+  } cases[] = {
+      {FaultyFiles::Op::OpenStore, EIO},
+      {FaultyFiles::Op::OpenStore, EMFILE},
+      {FaultyFiles::Op::OpenStore, EACCES},
+      {FaultyFiles::Op::ReadStore, EIO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.op)) + " " + std::strerror(c.error));
+    TempFolder tmp;
+    const std::string text = R"({"level": 7})";
+    writeFile(tmp / PreferenceStore::kFileName, text);
+    FaultyFiles files;
+    files.fail(c.op, c.error);
+    {
+      Platform::Log::Capture log;
+      PreferenceStore store(files);
+      EXPECT_EQ(store.open(tmp.path()), Mode::ReadOnly);
+      EXPECT_EQ(log.entries().size(), 1u);
+      EXPECT_EQ(log.countContaining("left as it is"), 1u);
+      EXPECT_EQ(log.countContaining(std::strerror(c.error)), 1u);
+      store.setInt("level", 0);
+      EXPECT_FALSE(store.save());
+    }
+    EXPECT_EQ(readFile(tmp / PreferenceStore::kFileName), text);
+    EXPECT_TRUE(asideFiles(tmp.path()).empty());
+    PreferenceStore later;
+    EXPECT_EQ(later.open(tmp.path()), Mode::Owner);
+    EXPECT_EQ(later.getInt("level"), 7);
+  }
+}
+
+// The values read from a damaged file reach the disk before the damaged file
+// leaves the store's path: a failed save (or a kill) in between costs nothing.
+TEST(PreferenceStore, ASaveFailingWhileADamagedFileIsKeptAsideLosesNothing) {
+  TempFolder tmp;
+  const std::string damaged = R"({"level": 5, "sound": 0, "bad": true)";
+  writeFile(tmp / PreferenceStore::kFileName, damaged);
+  {
+    FaultyFiles files;
+    files.fail(FaultyFiles::Op::Rename, EIO);
+    Platform::Log::Capture log;
+    PreferenceStore store(files);
+    store.open(tmp.path());
+    EXPECT_EQ(store.getInt("level"), 5);
+  }  // the save on closing fails too
+  EXPECT_EQ(readFile(tmp / PreferenceStore::kFileName), damaged);
+  Platform::Log::Capture log;
+  PreferenceStore next;
+  next.open(tmp.path());
+  EXPECT_EQ(next.getInt("level"), 5);
+  EXPECT_EQ(next.getInt("sound", 1), 0);
+  // The copy kept aside by the first run serves the second too.
+  ASSERT_EQ(asideFiles(tmp.path()).size(), 1u);
+  EXPECT_EQ(readFile(asideFiles(tmp.path())[0]), damaged);
+  EXPECT_EQ(log.countContaining(asideFiles(tmp.path())[0].string()), 1u);
+  next.close();
+  PreferenceStore third;
+  third.open(tmp.path());
+  EXPECT_EQ(third.getInt("level"), 5);
+}
+
+TEST(PreferenceStore, AFolderThatCannotBeWrittenSaysSoAndSaveFails) {
+  // The lock file cannot be made (read-only file system), or it is left from
+  // an earlier run but the folder refuses new files.
+  const struct {
+    FaultyFiles::Op op;
+    int error;
+  } cases[] = {{FaultyFiles::Op::OpenLock, EROFS}, {FaultyFiles::Op::CheckWritable, EACCES}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    TempFolder tmp;
+    writeFile(tmp / PreferenceStore::kFileName, R"({"level": 2})");
+    FaultyFiles files;
+    files.fail(c.op, c.error);
+    Platform::Log::Capture log;
+    PreferenceStore store(files);
+    EXPECT_EQ(store.open(tmp.path()), Mode::ReadOnly);
+    EXPECT_EQ(store.getInt("level"), 2);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_NE(log.entries()[0].text.find("the record cannot be saved in that folder"),
+              std::string::npos)
+        << log.entries()[0].text;
+    EXPECT_EQ(log.countContaining("lock"), 0u) << "the lock is not the problem";
+    store.setInt("level", 3);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(files.calls(FaultyFiles::Op::OpenTemp), 0);
+  }
+}
+
+// Without the one-process lock (a file system that has none) two writers may
+// save at once; each writes a temporary file of its own, so neither can
+// publish the other's half-written file.
+TEST(PreferenceStore, TwoWritersWithoutTheLockNeverShareATemporaryFile) {
+  TempFolder tmp;
+  FaultyFiles filesA, filesB;
+  filesA.fail(FaultyFiles::Op::Lock, ENOLCK);
+  filesB.fail(FaultyFiles::Op::Lock, ENOLCK);
+  Platform::Log::Capture log;
+  PreferenceStore a(filesA), b(filesB);
+  ASSERT_EQ(a.open(tmp.path()), Mode::Owner);
+  ASSERT_EQ(b.open(tmp.path()), Mode::Owner);
+  a.setInt("level", 1);
+  b.setString("name", std::string(200, 'b'));
+  // B saves in full while A is in the middle of writing its file.
+  bool bSaved = false;
+  filesA.beforeWrite = [&] {
+    if (!bSaved) bSaved = b.save();
+  };
+  a.save();
+  ASSERT_TRUE(bSaved);
+  nlohmann::json onDisk = nlohmann::json::parse(readFile(tmp / PreferenceStore::kFileName), nullptr,
+                                                /*allow_exceptions=*/false);
+  ASSERT_FALSE(onDisk.is_discarded()) << readFile(tmp / PreferenceStore::kFileName);
+  EXPECT_TRUE(onDisk == nlohmann::json({{"level", 1}}) ||
+              onDisk == nlohmann::json({{"name", std::string(200, 'b')}}))
+      << onDisk;
+  EXPECT_TRUE(temporaries(tmp.path()).empty());
+  filesA.beforeWrite = nullptr;
+}
+
+// Each file operation of a save fails in turn. After each, the store file holds
+// exactly the old text or the new, the values in memory are kept, one line
+// says what happened, and the next save once the fault clears lands.
+TEST(PreferenceStore, EveryFileOperationOfASaveFailingInTurnLosesNothing) {
+  using Op = FaultyFiles::Op;
+  const struct {
+    Op op;
+    int error;
+    bool saves;  // the save still lands: the fault is one the store rides out
+    LogLevel says;
+    const char* line;
+  } cases[] = {
+      {Op::OpenTemp, ENOSPC, false, LogLevel::Error, "creating the temporary file"},
+      {Op::Write, EIO, false, LogLevel::Error, "writing the temporary file"},
+      {Op::WriteNothing, 0, false, LogLevel::Error, "the file took no bytes"},
+      {Op::ShortWrite, 0, true, LogLevel::Info, nullptr},
+      {Op::SyncFile, EIO, false, LogLevel::Error, "flushing the temporary file"},
+      {Op::Close, EIO, false, LogLevel::Error, "closing the temporary file"},
+      {Op::Rename, EACCES, false, LogLevel::Error, "renaming it over the store"},
+      {Op::SyncFolder, EIO, true, LogLevel::Warning, "may not survive a power cut"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.op));
+    TempFolder tmp;
+    FaultyFiles files;
+    PreferenceStore store(files);
     store.open(tmp.path());
     store.setInt("level", 1);
     ASSERT_TRUE(store.save());
-    std::string oldText = readFile(store.filePath());
+    const std::string oldText = readFile(store.filePath());
 
     Platform::Log::Capture log;
-    PreferenceStore::setFaultHookForTests([&](Op op) { return op == failing ? EIO : 0; });
+    files.fail(c.op, c.error);
     store.setInt("level", 2);
-    EXPECT_FALSE(store.save());
-    EXPECT_FALSE(store.save());
-    PreferenceStore::setFaultHookForTests(nullptr);
-    EXPECT_EQ(lines(log, LogLevel::Error), 1u);
-    EXPECT_EQ(log.countContaining("could not save"), 1u);
-    EXPECT_TRUE(store.hasUnsavedChanges());
-    EXPECT_FALSE(std::filesystem::exists(tmp / PreferenceStore::kTempName));
-    {
-      PreferenceStore reader;  // in this process the lock refuses it: a read-only view
-      reader.open(tmp.path());
-      int onDisk = reader.getInt("level");
-      EXPECT_TRUE(onDisk == 1 || onDisk == 2) << onDisk;
-      EXPECT_EQ(onDisk == 1, readFile(store.filePath()) == oldText);
+    store.setString("padding", std::string(64, 'p'));
+    EXPECT_EQ(store.save(), c.saves);
+    store.setInt("level", 3);
+    EXPECT_EQ(store.save(), c.saves);
+    files.fail(Op::None, 0);
+    if (c.line) {
+      EXPECT_EQ(log.entries().size(), 1u);
+      EXPECT_EQ(lines(log, c.says), 1u);
+      EXPECT_EQ(log.countContaining(c.line), 1u);
+    } else {
+      EXPECT_TRUE(log.entries().empty());
+    }
+    EXPECT_EQ(store.getInt("level"), 3);
+    EXPECT_TRUE(temporaries(tmp.path()).empty());
+    std::string onDisk = readFile(store.filePath());
+    if (c.saves) {
+      EXPECT_NE(onDisk.find("\"level\": 3"), std::string::npos) << onDisk;
+    } else {
+      EXPECT_EQ(onDisk, oldText);
+      EXPECT_TRUE(store.hasUnsavedChanges());
     }
 
     log.clear();
     EXPECT_TRUE(store.save());
-    EXPECT_EQ(log.countContaining("saved"), 1u);
+    EXPECT_EQ(log.countContaining("saved"), c.saves ? 0u : 1u);
     store.close();
     PreferenceStore reopened;
     reopened.open(tmp.path());
-    EXPECT_EQ(reopened.getInt("level"), 2);
+    EXPECT_EQ(reopened.getInt("level"), 3);
+    EXPECT_EQ(reopened.getString("padding").size(), 64u);
   }
 }
 

@@ -16,8 +16,10 @@ class LayoutTest : public UiFixture {
     std::string out;
     for (const auto& c : parent->children()) {
       Rect r = c->getComponent<RectTransform>()->worldRect();
-      out += (out.empty() ? "" : " ") + std::to_string(static_cast<int>(std::lround(r.x))) + "/" +
-             std::to_string(static_cast<int>(std::lround(r.width)));
+      if (!out.empty()) out += ' ';
+      out += std::to_string(static_cast<int>(std::lround(r.x)));
+      out += '/';
+      out += std::to_string(static_cast<int>(std::lround(r.width)));
     }
     return out;
   }

@@ -71,6 +71,7 @@ TEST_F(UIGroupTest, ChangeHookReachesEnabledReceiversAtAndBelowTheGroup) {
   EXPECT_TRUE(off->seen.empty());
 
   group->setEnabled(false);  // the group leaving changes what is below it too
+  ASSERT_FALSE(below->seen.empty());
   EXPECT_EQ(below->seen.back(), 1.0f);
 }
 

@@ -1,0 +1,88 @@
+#include "game/host/ToolHost.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+#include "game/tools/ContentHash.hpp"
+#include "platform/FrameTimes.hpp"
+#include "platform/Scene.hpp"
+#include "platform/desktop/DesktopHost.hpp"
+#include "platform/device/Screen.hpp"
+
+namespace Game {
+
+using Platform::Desktop::DesktopOptions;
+
+bool prepareRun(DesktopOptions& options, std::optional<InputRecording>& replay,
+                std::string& error) {
+  if (!options.replayPath.empty()) {
+    InputRecording recording;
+    if (!RunTools::readReplay(options.replayPath, recording, error)) return false;
+    options.seed = recording.seed;
+    options.fixedDt = recording.frameTime;
+    replay = std::move(recording);
+  }
+  if (!options.recordPath.empty()) {
+    if (options.fixedDt <= 0) options.fixedDt = 1.0f / 60.0f;
+    if (!options.seed) options.seed = 1;
+  }
+  return true;
+}
+
+bool openTools(const DesktopOptions& options, const std::string& contentDir,
+               const std::string& record, std::optional<InputRecording> replay, RunTools& tools,
+               std::string& error) {
+  ToolOptions t;
+  t.autoplay = options.autoplay;
+  t.autoplaySkill = options.autoplaySkill;
+  t.recordPath = options.recordPath;
+  t.replayPath = options.replayPath;
+  t.eventLogPath = options.eventLogPath;
+  t.levels = options.levels;
+  RunIdentity id;
+  id.seed = options.seed.value_or(0);
+  id.frameTime = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+  id.record = record;
+  // Hashing reads every content file: only the runs that compare it pay.
+  if (!t.recordPath.empty() || replay) id.contentHash = hashContentFolder(contentDir);
+  return tools.open(t, id, std::move(replay), error);
+}
+
+int runScene(const DesktopOptions& options, Platform::Scene& scene,
+             Platform::Desktop::DesktopHost* host, RunTools& tools) {
+  tools.attach(scene);
+  int code = 0;
+  if (host) {
+    host->setWindowPointerInput(tools.windowPointerInput());
+    host->setFrameHooks({[&tools] { tools.beforeFrame(); }, [&tools] { tools.afterFrame(); },
+                         [&tools] { return tools.done(); }});
+    code = host->run(scene);
+    host->setFrameHooks({});
+  } else {
+    // Nothing drawn: frames as fast as the processor runs them, each one the
+    // fixed frame time long.
+    using Clock = std::chrono::steady_clock;
+    Platform::Screen::setSize(options.width, options.height);
+    const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+    Platform::FrameTimes times;
+    for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+      // SIGTERM and SIGINT end an undrawn run as they end a drawn one.
+      if (Platform::Desktop::DesktopHost::exitSignal() != 0) break;
+      const Clock::time_point begin = Clock::now();
+      tools.beforeFrame();
+      scene.tick(dt);
+      tools.afterFrame();
+      times.record(std::chrono::duration<double>(Clock::now() - begin).count());
+      if (tools.done()) break;
+    }
+    if (options.stats) std::printf("stats: %s\n", times.summary().c_str());
+  }
+  std::string error;
+  if (!tools.finish(error)) {
+    std::fprintf(stderr, "corn: %s\n", error.c_str());
+    if (code == 0) code = 1;
+  }
+  return code;
+}
+
+}  // namespace Game

@@ -1,0 +1,43 @@
+// The corn executable's side of the run tools (game/tools/RunTools.hpp):
+// reading the command line's tool flags into a run, and running the scene
+// with them, drawn by the desktop host or, with --no-render, not drawn at
+// all. Lives with main() because it knows the desktop host; the tools
+// themselves do not.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/tools/RunTools.hpp"
+#include "platform/desktop/CommandLine.hpp"
+
+namespace Platform {
+class Scene;
+namespace Desktop {
+class DesktopHost;
+}
+}  // namespace Platform
+
+namespace Game {
+
+// Before the scene is built: reads a --replay recording, whose seed and
+// frame time become the run's, and gives recorded or replayed runs a fixed
+// frame time (1/60 s unless --fixed-dt says otherwise) and seed (1 unless
+// --seed says otherwise), so the same input gives the same game. False with
+// one line in `error`.
+bool prepareRun(Platform::Desktop::DesktopOptions& options, std::optional<InputRecording>& replay,
+                std::string& error);
+
+// Opens the tools for this run: `contentDir` is the folder the game's content
+// was read from, `record` the saved player record as the run found it.
+bool openTools(const Platform::Desktop::DesktopOptions& options, const std::string& contentDir,
+               const std::string& record, std::optional<InputRecording> replay, RunTools& tools,
+               std::string& error);
+
+// Runs the scene until --frames, the tools' end (--levels, a replay's end),
+// or the window closes. `host` is null with --no-render. Returns the exit
+// code.
+int runScene(const Platform::Desktop::DesktopOptions& options, Platform::Scene& scene,
+             Platform::Desktop::DesktopHost* host, RunTools& tools);
+
+}  // namespace Game

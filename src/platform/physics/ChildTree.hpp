@@ -1,0 +1,92 @@
+// The bounding-box tree over the children of one body's trigger group, in the
+// body's own frame, that the contact search queries with each tooth. Used by
+// the physics sources only.
+//
+// Seeds join a cob all at once when it loads and leave one at a time as they
+// are eaten. The tree is built in one pass over the current children when
+// any joined (median splits, n log n, one array); a child that leaves has its
+// box emptied and the boxes above it shrunk, a walk up the tree, so the
+// teeth's queries stop short of the seeds already eaten. That makes a load
+// one sequential build instead of thousands of insertions into a linked tree.
+// The price is on the rare other path: one part joining a body that already
+// has many rebuilds that body's whole tree.
+// Ray casts through such a body test its parts one by one, since the engine
+// keeps no tree for it either; the game casts no rays at its cobs.
+#pragma once
+
+#include <LinearMath/btVector3.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform::PhysicsDetail {
+
+class ChildTree {
+ public:
+  struct Leaf {
+    btVector3 lo, hi;
+    int slot;  // collider slot
+    int node = -1;
+  };
+
+  // Replaces the tree with one over `leaves` (handing back the old ones'
+  // storage in their place); `placed(slot, leaf)` is told where each went.
+  template <class F>
+  void build(std::vector<Leaf>& leaves, F&& placed) {
+    build(leaves);
+    for (size_t i = 0; i < leaves_.size(); ++i) placed(leaves_[i].slot, static_cast<int>(i));
+  }
+  void build(std::vector<Leaf>& leaves);
+  // The leaf at `leaf` (as placed by build) no longer overlaps anything.
+  void remove(int leaf);
+  void clear() {
+    nodes_.clear();
+    leaves_.clear();
+  }
+  bool empty() const { return leaves_.empty(); }
+
+  // Calls f(slot) for every leaf whose box overlaps [lo, hi].
+  template <class F>
+  void query(const btVector3& lo, const btVector3& hi, F&& f) const {
+    if (nodes_.empty()) return;
+    int stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& n = nodes_[static_cast<size_t>(stack[--top])];
+      if (!overlap(n.lo, n.hi, lo, hi)) continue;
+      if (n.count > 0) {
+        for (int i = n.first; i < n.first + n.count; ++i) {
+          const Leaf& l = leaves_[static_cast<size_t>(i)];
+          if (overlap(l.lo, l.hi, lo, hi)) f(l.slot);
+        }
+      } else {
+        stack[top++] = n.first;  // right child
+        stack[top++] = static_cast<int>(&n - nodes_.data()) + 1;  // left child
+      }
+    }
+  }
+
+ private:
+  // An inner node (count 0) has its left child next to it and its right at
+  // `first`; a leaf node covers leaves [first, first + count).
+  struct Node {
+    btVector3 lo, hi;
+    int first = 0;
+    int count = 0;
+    int parent = -1;
+  };
+
+  static bool overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
+                      const btVector3& bhi) {
+    return alo.x() <= bhi.x() && ahi.x() >= blo.x() && alo.y() <= bhi.y() &&
+           ahi.y() >= blo.y() && alo.z() <= bhi.z() && ahi.z() >= blo.z();
+  }
+  int buildRange(int begin, int end, int parent);
+  void refit(int node);
+
+  std::vector<Node> nodes_;
+  std::vector<Leaf> leaves_;
+};
+
+}  // namespace Platform::PhysicsDetail
