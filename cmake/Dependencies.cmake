@@ -13,7 +13,8 @@ endif()
 # JNI for the Java bridge (corn_jni). The NDK provides the headers on Android;
 # on the desktop the JDK also provides the JVM and javac that the bridge's
 # tests run against. Without them corn_jni and its tests are left out.
-if(ANDROID)
+if(NOT CORN_JNI)
+elseif(ANDROID)
   find_package(JNI)
 else()
   find_package(JNI COMPONENTS JVM)
@@ -22,12 +23,14 @@ endif()
 
 # The desktop backend: window and input, OpenGL ES 3.0 through EGL, text,
 # sound, and PNG screenshots. Only corn_desktop links these.
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
-pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
-pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+if(CORN_DESKTOP)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+  pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+  pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+endif()
 
 # Analytics: uriparser reads app links and the collector's address (corn_platform);
 # the desktop analytics SDK keeps its outbox in SQLite and posts it with libcurl
@@ -38,9 +41,11 @@ find_library(URIPARSER_LIBRARY NAMES uriparser liburiparser.so.1 REQUIRED)
 add_library(corn_uriparser INTERFACE)
 target_include_directories(corn_uriparser INTERFACE ${URIPARSER_INCLUDE_DIR})
 target_link_libraries(corn_uriparser INTERFACE ${URIPARSER_LIBRARY})
-pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-# The analytics tests' local collector.
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-# The executable's command line (header-only).
-find_package(CLI11 CONFIG REQUIRED)
+if(CORN_DESKTOP)
+  pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+  # The analytics tests' local collector.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  # The executable's command line (header-only).
+  find_package(CLI11 CONFIG REQUIRED)
+endif()

@@ -42,7 +42,7 @@ class RecordingBridge : public JavaBridge {
         for (std::int64_t t : a.asLongArray()) call += std::to_string(t) + ";";
         call += "]";
       } else if (a.type() == JavaType::Int) {
-        call += " " + std::to_string(a.asInt());
+        call.append(" ").append(std::to_string(a.asInt()));
       }
     }
     calls.push_back(call);

@@ -78,7 +78,7 @@ TEST(CallPoints, OnlyOverridingClassesAreCalledInEnableOrder) {
   Ticks* b = ticker(scene, log, "b");
   auto* c = scene.createObject("c")->addComponent<InheritsTicks>();
   c->log = &log;
-  c->label = "c";
+  c->label = std::string("c");  // assigning the literal trips g++ 12's false -Wrestrict at -O3
   auto* s = scene.createObject("s")->addComponent<Starts>();
   s->log = &log;
   scene.tick(0.02f);

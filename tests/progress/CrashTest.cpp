@@ -20,9 +20,11 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "CrashWriterLauncher.hpp"
 #include "platform/Log.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/prefs/PrefsTestSupport.hpp"
@@ -53,9 +55,11 @@ class Writer {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string path = CORN_CRASH_WRITER;
-    char* argv[] = {path.data(), const_cast<char*>(folder.c_str()), nullptr};
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    std::vector<std::string> command = {CORN_CRASH_WRITER_LAUNCHER CORN_CRASH_WRITER, folder};
+    std::vector<char*> argv;
+    for (std::string& arg : command) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     out_ = fds[0];

@@ -3,7 +3,17 @@
 #include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
+// g++ tells an AddressSanitizer build by __SANITIZE_ADDRESS__, clang by
+// __has_feature; the driver pinning below must run under both.
 #if defined(__SANITIZE_ADDRESS__)
+#define CORN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(CORN_ADDRESS_SANITIZER)
 #include <dlfcn.h>
 #include <link.h>
 
@@ -17,7 +27,7 @@ namespace Platform::Desktop {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CORN_ADDRESS_SANITIZER)
 // Under the leak checker only. Mesa's GL driver keeps one-time allocations in
 // its own globals, and closing the last context unloads the driver; the leak
 // checker, which runs at exit, then finds those blocks referenced from

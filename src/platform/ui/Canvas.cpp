@@ -74,7 +74,7 @@ bool Canvas::isVisible() const {
   if (!isActiveAndEnabled()) return false;
   for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
     for (const auto& c : o->components()) {
-      if (typeid(*c) == typeid(Canvas) && !c->isActiveAndEnabled()) return false;
+      if (exactType(*c) == typeid(Canvas) && !c->isActiveAndEnabled()) return false;
     }
   }
   return true;

@@ -5,6 +5,7 @@
 
 #include "platform/device/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/ComponentLookup.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/LayoutElement.hpp"
 #include "platform/ui/LayoutGroup.hpp"
@@ -92,7 +93,7 @@ struct Placed {
 Placed place(GameObject& object, const Rect& parentRect, const Matrix4& parentToScreen) {
   Placed p{parentRect, parentToScreen};
   for (const auto& c : object.components()) {
-    const std::type_info& type = typeid(*c);
+    const std::type_info& type = exactType(*c);
     if (type == typeid(RectTransform)) {
       if (!p.element) p.element = static_cast<RectTransform*>(c.get());
     } else if (type == typeid(Canvas)) {

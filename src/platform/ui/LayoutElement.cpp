@@ -2,11 +2,13 @@
 
 #include <typeinfo>
 
+#include "platform/ui/ComponentLookup.hpp"
+
 namespace Platform {
 
 bool LayoutElement::ignoresLayout(const GameObject& object) {
   for (const auto& c : object.components()) {
-    if (typeid(*c) != typeid(LayoutElement)) continue;
+    if (exactType(*c) != typeid(LayoutElement)) continue;
     auto* e = static_cast<const LayoutElement*>(c.get());
     if (e->enabled() && e->ignoreLayout()) return true;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/ui/ComponentLookup.hpp"
 #include "platform/ui/UIGroupChangeReceiver.hpp"
 
 namespace Platform {
@@ -17,7 +18,7 @@ void forEachGroup(const GameObject& object, F visit) {
   for (const GameObject* o = &object; o; o = o->parent()) {
     bool stop = false;
     for (const auto& c : o->components()) {
-      if (typeid(*c) != typeid(UIGroup)) continue;
+      if (exactType(*c) != typeid(UIGroup)) continue;
       auto* g = static_cast<const UIGroup*>(c.get());
       if (!g->enabled()) continue;
       if (!visit(*g)) return;

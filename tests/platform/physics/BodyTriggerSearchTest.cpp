@@ -23,7 +23,8 @@ struct LongCob {
     w.journal(tooth);
     cob = w.object("cob", {0, 0, 0});
     w.body(cob, true);
-    for (int i = 0; i < 40; ++i) seeds.push_back(seed("s" + std::to_string(i), i));
+    for (int i = 0; i < 40; ++i)
+      seeds.push_back(seed(std::string("s").append(std::to_string(i)), i));
   }
   GameObject* seed(const std::string& name, int at) {
     GameObject* s = w.scene.createObject(name, &cob->transform());

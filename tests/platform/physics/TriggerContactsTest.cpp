@@ -248,7 +248,7 @@ TEST(TriggerContacts, HandlersMayDestroyAndDisableCollidersDuringDelivery) {
        {"stay tooth<a", "stay a<tooth", "stay tooth<c", "stay c<tooth"}},
       {"the tooth disables a after a's enter: a's exit ends the same delivery",
        [](Scenario& s) {
-         s.toothJournal->react = [&s](const char* kind, Collider& other) {
+         s.toothJournal->react = [](const char* kind, Collider& other) {
            if (std::string(kind) == "enter" && other.name() == "a") other.setEnabled(false);
          };
        },

@@ -1,0 +1,2 @@
+#include "analytics/Sender.hpp"
+#include "platform/analytics_desktop/Outbox.hpp"

@@ -1,0 +1,2 @@
+#include "platform/Scene.hpp"
+#include <glm/glm.hpp>
