@@ -1,6 +1,7 @@
 // Kills a process that keeps reporting events (SIGKILL, at random moments,
 // many times) and checks after every kill that the outbox opens and holds
-// every event the process was told was reported, each once. CORN_CRASH_KILLS
+// every event the process was told was reported, each once. CORN_OUTBOX_KILLS
+// (its own, so the record crash test's thousand kills in CI do not apply here)
 // sets the number of kills (default 40), CORN_CRASH_SEED the random seed,
 // which a failure prints.
 #include <fcntl.h>
@@ -105,7 +106,7 @@ class Writer {
 }  // namespace
 
 TEST(OutboxCrashTest, AKilledProcessLosesNoEventItReported) {
-  const unsigned long kills = envNumber("CORN_CRASH_KILLS", 40);
+  const unsigned long kills = envNumber("CORN_OUTBOX_KILLS", 40);
   const unsigned long seed = envNumber("CORN_CRASH_SEED", std::random_device{}());
   SCOPED_TRACE("CORN_CRASH_SEED=" + std::to_string(seed));
   std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
