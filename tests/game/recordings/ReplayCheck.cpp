@@ -1,0 +1,102 @@
+// The determinism check without the desktop host, for the trees that have
+// none (the aarch64 cross build): builds the game scene from a content folder,
+// replays a recording into it frame by frame, as `corn --headless --no-render
+// --replay` does, and compares the event log byte for byte with a kept one.
+//
+//   corn-replay-check CONTENT RECORDING EXPECTED_EVENTS OUTPUT_EVENTS
+//
+// Exit 0 when the logs agree, 1 when they differ (the first differing line is
+// printed), 2 when something cannot be read.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "analytics/AddAnalytics.hpp"
+#include "game/GameScene.hpp"
+#include "game/content/ContentLoader.hpp"
+#include "game/tools/ContentHash.hpp"
+#include "game/tools/RunTools.hpp"
+#include "platform/Random.hpp"
+#include "platform/Scene.hpp"
+#include "platform/device/Screen.hpp"
+#include "platform/prefs/Preferences.hpp"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: corn-replay-check CONTENT RECORDING EXPECTED OUTPUT\n");
+    return 2;
+  }
+  const std::string folder = argv[1], recordingPath = argv[2], expected = argv[3], output = argv[4];
+  Game::GameContent content;
+  Game::ContentProblems problems;
+  Game::loadContent(folder, content, problems);
+  if (!problems.empty()) {
+    for (const std::string& line : problems.lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    return 2;
+  }
+  Game::InputRecording recording;
+  std::string error;
+  if (!Game::RunTools::readReplay(recordingPath, recording, error)) {
+    std::fprintf(stderr, "corn-replay-check: %s\n", error.c_str());
+    return 2;
+  }
+  // As the executable runs an undrawn replay: the recording's seed and frame
+  // time, the default window's size, the record in memory.
+  Platform::Random::seed(recording.seed);
+  Platform::Screen::setSize(540, 960);
+  Game::RunIdentity id;
+  id.seed = recording.seed;
+  id.frameTime = recording.frameTime;
+  id.contentHash = Game::hashContentFolder(folder);
+  id.record = Platform::Preferences::getString("PlayerData", "");
+  Game::ToolOptions options;
+  options.replayPath = recordingPath;
+  options.eventLogPath = output;
+  Game::RunTools tools;
+  {
+    Platform::Scene scene;
+    Game::buildGameScene(scene, content);
+    Game::addAnalytics(scene);
+    if (!tools.open(options, id, recording, error)) {
+      std::fprintf(stderr, "corn-replay-check: %s\n", error.c_str());
+      return 2;
+    }
+    tools.attach(scene);
+    while (!tools.done()) {
+      tools.beforeFrame();
+      scene.tick(recording.frameTime);
+      tools.afterFrame();
+    }
+    if (!tools.finish(error)) {
+      std::fprintf(stderr, "corn-replay-check: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const std::string want = readAll(expected), got = readAll(output);
+  if (want == got) return 0;
+  std::istringstream a(want), b(got);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, la));
+    const bool moreB = static_cast<bool>(std::getline(b, lb));
+    if (!moreA && !moreB) break;
+    if (la != lb || moreA != moreB) {
+      std::fprintf(stderr, "corn-replay-check: line %d differs:\n  kept:   %s\n  replay: %s\n", line,
+                   moreA ? la.c_str() : "(end)", moreB ? lb.c_str() : "(end)");
+      break;
+    }
+  }
+  return 1;
+}
