@@ -40,6 +40,10 @@ int openConnection(const std::filesystem::path& file, int flags, sqlite3*& db,
   sqlite3_busy_timeout(db, 2000);
   rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // Rows go in at the end and out at the front, so a few pages of cache
+  // serve as well as SQLite's default 2 MB, which would otherwise fill over
+  // hours of play and read as the game's memory growing.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
   return rc;
 }
 
