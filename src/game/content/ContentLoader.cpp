@@ -46,7 +46,9 @@ bool parseFile(const std::string& folder, const std::string& name, json& out,
     try {
       json ignored = json::parse(text.str());
       (void)ignored;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+      // A syntax fault is a parse_error; a number too large for a double
+      // ("1e999") is an out_of_range, which must not end the game either.
       where = std::string("not valid JSON: ") + e.what();
     }
     problems.add(name, "", where);

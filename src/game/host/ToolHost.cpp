@@ -64,7 +64,10 @@ int runScene(const DesktopOptions& options, Platform::Scene& scene,
     using Clock = std::chrono::steady_clock;
     Platform::Screen::setSize(options.width, options.height);
     const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
-    Platform::FrameTimes times;
+    // Frame times only for --stats: their reserve (8 MB) fills a page at a
+    // time over a million frames, which a long run without --stats would
+    // see as memory growing for no use.
+    Platform::FrameTimes times(options.stats ? size_t{1} << 20 : 2);
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
       // SIGTERM and SIGINT end an undrawn run as they end a drawn one.
       if (Platform::Desktop::DesktopHost::exitSignal() != 0) break;
@@ -72,7 +75,7 @@ int runScene(const DesktopOptions& options, Platform::Scene& scene,
       tools.beforeFrame();
       scene.tick(dt);
       tools.afterFrame();
-      times.record(std::chrono::duration<double>(Clock::now() - begin).count());
+      if (options.stats) times.record(std::chrono::duration<double>(Clock::now() - begin).count());
       if (tools.done()) break;
     }
     if (options.stats) std::printf("stats: %s\n", times.summary().c_str());

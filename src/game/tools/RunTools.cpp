@@ -103,6 +103,13 @@ void RunTools::beforeFrame() {
 
 void RunTools::afterFrame() {
   if (log_) log_->endFrame();
+  // Each finished level reaches the log's file as it ends, so whoever
+  // watches the file (scripts/soak keys its memory samples to it) sees
+  // levels as they are played, not a buffer later.
+  if (levelsDone_ != levelsFlushed_ && logFile_.is_open()) {
+    logFile_.flush();
+    levelsFlushed_ = levelsDone_;
+  }
   if (recording_) recording_->frames = frame_;
 }
 

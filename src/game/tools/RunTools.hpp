@@ -83,6 +83,7 @@ class RunTools {
   Platform::Connections connections_;
   bool levelAttached_ = false;
   int levelsDone_ = 0;
+  int levelsFlushed_ = 0;  // levelsDone_ when the event log was last flushed
   uint64_t frame_ = 0;
 };
 

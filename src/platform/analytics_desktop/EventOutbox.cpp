@@ -32,13 +32,18 @@ bool isDamage(int code) {
 }
 
 // Opens and configures a connection; the code of the first failure, or OK.
-int openConnection(const std::filesystem::path& file, int flags, sqlite3*& db) {
-  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+int openConnection(const std::filesystem::path& file, int flags, sqlite3*& db,
+                   const char* vfs = nullptr) {
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags, vfs);
   if (rc != SQLITE_OK) return rc;
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
   rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // Rows go in at the end and out at the front, so a few pages of cache
+  // serve as well as SQLite's default 2 MB, which would otherwise fill over
+  // hours of play and read as the game's memory growing.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
   return rc;
 }
 
@@ -60,12 +65,12 @@ EventOutbox::~EventOutbox() {
 }
 
 std::unique_ptr<EventOutbox> EventOutbox::open(const std::filesystem::path& file,
-                                               size_t capacity) {
+                                               size_t capacity, const char* vfs) {
   std::unique_ptr<EventOutbox> box(new EventOutbox(file, capacity));
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    int rc = openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, box->db_);
+    int rc = openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, box->db_, vfs);
     if (rc == SQLITE_OK) rc = sqlite3_exec(box->db_, kSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && box->prepare()) return box;
     if (rc == SQLITE_OK) rc = sqlite3_errcode(box->db_);
@@ -131,9 +136,17 @@ bool EventOutbox::add(std::string_view id, std::string_view name, std::string_vi
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
   if (rc != SQLITE_DONE) {
-    Log::error("analytics outbox " + file_.string() + ": event \"" + std::string(name) +
-               "\" could not be stored: " + describe(db_, rc));
+    if (unstored_++ == 0) {
+      Log::error("analytics outbox " + file_.string() + ": event \"" + std::string(name) +
+                 "\" could not be stored: " + describe(db_, rc) +
+                 "; the game goes on, and events are not stored until this clears");
+    }
     return false;
+  }
+  if (unstored_ > 0) {
+    Log::info("analytics outbox " + file_.string() + " stores events again (" +
+              std::to_string(unstored_) + " could not be stored)");
+    unstored_ = 0;
   }
   ++count_;
   if (count_ > capacity_) {

@@ -50,14 +50,20 @@ class EventOutbox {
  public:
   static constexpr size_t kDefaultCapacity = 10000;
 
-  // Null after one error line naming the file.
+  // Null after one error line naming the file. `vfs` names the SQLite file
+  // layer to use (null: the default one); tests pass one that fails on cue.
   static std::unique_ptr<EventOutbox> open(const std::filesystem::path& file,
-                                           size_t capacity = kDefaultCapacity);
+                                           size_t capacity = kDefaultCapacity,
+                                           const char* vfs = nullptr);
   ~EventOutbox();
   EventOutbox(const EventOutbox&) = delete;
   EventOutbox& operator=(const EventOutbox&) = delete;
 
-  // Committed when it returns true; false after one error line.
+  // Committed when it returns true. False when it could not be stored: the
+  // first failure of a spell says so in one error line, later ones are
+  // silent, and the first add that succeeds again says so in one info line
+  // with the count that was not stored, so a full or failing disk costs two
+  // lines, not one per event.
   bool add(std::string_view id, std::string_view name, std::string_view paramsJson,
            int64_t createdMs);
   // Removes every event up to and including `seq` (they were delivered).
@@ -74,6 +80,7 @@ class EventOutbox {
   std::filesystem::path file_;
   size_t capacity_;
   size_t count_ = 0;
+  size_t unstored_ = 0;  // adds refused since the last one stored
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* removeUpTo_ = nullptr;
