@@ -47,6 +47,7 @@
 #include "platform/prefs/DataFolder.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "platform/prefs/PreferencesAutosave.hpp"
+#include "progress/PlayerStatistics.hpp"
 
 int main(int argc, char** argv) {
   using namespace Platform;
@@ -113,8 +114,9 @@ int main(int argc, char** argv) {
   SocialSdk::setCurrent(&social);
 
   if (options.startLevel) {
-    Preferences::setString("PlayerData", "{\"level\":" + std::to_string(*options.startLevel) +
-                                             ",\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}");
+    QUOSK::PlayerStats::PlayerStatistics::Data start;
+    start.level = *options.startLevel;
+    Preferences::setString(QUOSK::PlayerStats::PlayerStatistics::DataKey, toJsonText(start));
   }
   // The record as this run found it, before the game writes it at its start.
   const std::string record = Preferences::getString("PlayerData", "");

@@ -91,6 +91,7 @@ void EventLog::attach(Platform::Scene& scene) {
   Platform::AnalyticsSdk::setCurrent(analytics_.get());
   attachWindows(scene);
   if (auto* level = scene.findObjectOfType<LevelController>()) attachLevel(*level);
+  counter_ = scene.findObjectOfType<Corn::UI::ScoreCounter>();
 }
 
 void EventLog::attachLevel(LevelController& level) {
@@ -120,16 +121,12 @@ void EventLog::attachLevel(LevelController& level) {
 }
 
 void EventLog::endFrame() {
-  if (!level_ && scene_) {
-    if (auto* level = scene_->findObjectOfType<LevelController>()) attachLevel(*level);
-  }
   if (LevelController* level = level_.get()) {
     CharacterController* character = level->Character();
     const bool hit = character && character->WasHit;
     if (hit && !wasHit_) line("hit");
     wasHit_ = hit;
   }
-  if (!counter_ && scene_) counter_ = scene_->findObjectOfType<Corn::UI::ScoreCounter>();
   if (Corn::UI::ScoreCounter* counter = counter_.get()) {
     if (counter->Score() != total_) {
       total_ = counter->Score();

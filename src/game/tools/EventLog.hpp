@@ -53,13 +53,13 @@ class EventLog {
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
-  // Subscribes to the scene's level controller (when there is one yet) and
-  // to the class-wide events.
+  // Subscribes to the built scene's level controller, windows and score
+  // counter (those it has) and to the class-wide events; a scene search once,
+  // not one per frame.
   void attach(Platform::Scene& scene);
   // The frame about to run (1 for the first).
   void setFrame(uint64_t frame) { frame_ = frame; }
-  // After each frame: the polled notes, and a late attach to a level
-  // controller made after the first frame.
+  // After each frame: the polled notes.
   void endFrame();
   // Writes one line for an event that the log does not subscribe to itself
   // (window shows, analytics events): "<frame> <text>".

@@ -78,6 +78,11 @@ void RunTools::attach(Platform::Scene& scene) {
         [this](const Platform::PointerFeed& feed) { recording_->events.push_back({frame_, feed}); });
   }
   if (log_) log_->attach(scene);
+  if (options_.levels > 0) {
+    if (auto* level = scene.findObjectOfType<Corn::LevelSystem::LevelController>()) {
+      connections_ += level->onLevelComplete.connect([this](int, bool) { ++levelsDone_; });
+    }
+  }
 }
 
 void RunTools::beforeFrame() {
@@ -92,12 +97,6 @@ void RunTools::beforeFrame() {
     }
   } else if (bot_) {
     bot_->beforeFrame(*scene_, input, identity_.frameTime);
-  }
-  if (options_.levels > 0 && !levelAttached_) {
-    if (auto* level = scene_->findObjectOfType<Corn::LevelSystem::LevelController>()) {
-      levelAttached_ = true;
-      connections_ += level->onLevelComplete.connect([this](int, bool) { ++levelsDone_; });
-    }
   }
 }
 

@@ -55,6 +55,7 @@ class RunTools {
   // line in `error`.
   bool open(const ToolOptions& options, const RunIdentity& identity,
             std::optional<InputRecording> replay, std::string& error);
+  // Once the scene is built: the recorder, the event log, the level count.
   void attach(Platform::Scene& scene);
 
   void beforeFrame();
@@ -81,7 +82,6 @@ class RunTools {
   std::ofstream logFile_;
   std::unique_ptr<EventLog> log_;
   Platform::Connections connections_;
-  bool levelAttached_ = false;
   int levelsDone_ = 0;
   int levelsFlushed_ = 0;  // levelsDone_ when the event log was last flushed
   uint64_t frame_ = 0;
