@@ -3,6 +3,11 @@
 // lists (a test compares the two). A flag given twice takes its last value; a
 // bad value gives one line naming the flag, and main() exits with status 2.
 //
+// Values are read as a person reads them: whole numbers in decimal digits
+// only (no sign, spaces or base prefix), --fixed-dt from 0.001 s to 1 s
+// (1000 frames a second to one; anything shorter is no frame a run can mean),
+// --analytics-url an http or https address with a host.
+//
 // Levels count from 0 on the command line and in the event log, as the record
 // keeps them: `--start-level 0` is the first level, the one the player sees as
 // "LEVEL 1".
