@@ -4,6 +4,10 @@
 // player's record alone. The shipped content itself passes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,10 +132,13 @@ TEST(ContentCheck, AFileThatIsNotJsonIsOneLine) {
 
 // ---- the corn executable ---------------------------------------------------
 
-int run(const std::string& args, std::string* output = nullptr) {
+// Runs corn with `args`, or with `args` as the whole command when
+// `prefixBinary` is false (a command that wraps corn).
+int run(const std::string& args, std::string* output = nullptr, bool prefixBinary = true) {
   const std::string out = (fs::temp_directory_path() / ("corn-run-" + std::to_string(::getpid()))).string();
   const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                              std::string(CORN_BINARY) + " " + args + " >" + out + " 2>&1";
+                              (prefixBinary ? std::string(CORN_BINARY) + " " : std::string()) +
+                              args + " >" + out + " 2>&1";
   const int status = std::system(command.c_str());
   if (output) {
     std::ifstream in(out);
@@ -174,6 +181,82 @@ TEST(ContentCheck, AHeadlessRunOnTheShippedContentWritesThePlayerRecord) {
   ASSERT_FALSE(store.is_discarded());
   EXPECT_NE(store.dump().find("PlayerData"), std::string::npos) << store.dump();
   fs::remove_all(data);
+}
+
+// Whatever sits at a content path that is not a readable file of sane size,
+// the check and a normal start each say so in one line and exit with status
+// 2: no hang on a FIFO, no gigabytes from /dev/zero, no uncaught exception.
+TEST(ContentCheck, EveryContentPathRefusesWhatIsNotARegularFileOfSaneSize) {
+  // The paths: a content file, a sound and a sprite's picture.
+  const char* paths[] = {"levels.json", "sounds/hit.wav", "sprites/cob.png"};
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    const char* expected;
+  } kinds[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "is not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "is not a regular file"},
+      {"loop", [](const fs::path& p) { fs::create_symlink(p, p); }, "too many levels of symbolic links"},
+      {"huge",
+       [](const fs::path& p) {
+         std::ofstream(p).close();
+         fs::resize_file(p, uintmax_t{1} << 32);
+       },
+       "is larger than"},
+  };
+  const fs::path data = tempFolder("bad-path-data");
+  for (const char* path : paths) {
+    for (const auto& kind : kinds) {
+      const std::string label = std::string(path) + " as " + kind.name;
+      const fs::path folder = tempFolder("bad-path");
+      fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
+      ASSERT_TRUE(fs::exists(folder / path)) << label;
+      fs::remove(folder / path);
+      kind.plant(folder / path);
+      for (const std::string args :
+           {"--check-content " + folder.string(),
+            "--headless --frames 2 --content " + folder.string() + " --data-dir " + data.string()}) {
+        std::string output;
+        EXPECT_EQ(run("timeout 60 " + std::string(CORN_BINARY) + " " + args, &output, false), 2)
+            << label << ": " << output;
+        EXPECT_NE(output.find(kind.expected), std::string::npos) << label << ": " << output;
+        // One line for the fault and the count of faults after it.
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << label << ": " << output;
+      }
+      fs::remove_all(folder);
+    }
+  }
+  fs::remove_all(data);
+}
+
+TEST(ContentCheck, AnOverLongFileNameIsOneLine) {
+  const fs::path folder = brokenCopy("long-name", "sounds.json", [](json& d) {
+    d["sounds"]["hit"]["file"] = "sounds/" + std::string(300, 'x') + ".wav";
+  });
+  const std::string problems = problemsOf(folder);
+  EXPECT_NE(problems.find("\nsounds.json: sounds.hit.file: 'sounds/xxx"), std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("the name is too long"), std::string::npos) << problems;
+  fs::remove_all(folder);
+}
+
+TEST(ContentCheck, BytesAfterTheDocumentAndControlBytesAreOneEscapedLine) {
+  const fs::path folder = tempFolder("trailing");
+  fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
+  {
+    std::ofstream out(folder / "levels.json", std::ios::app | std::ios::binary);
+    out.write("\0\0\0\0", 4);
+  }
+  std::ofstream(folder / "cobs.json") << "{\"cobs\": \x1b[2J}";
+  const std::string problems = problemsOf(folder);
+  EXPECT_NE(problems.find("\nlevels.json: not valid JSON: a NUL byte at byte"), std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("\ncobs.json: not valid JSON"), std::string::npos) << problems;
+  EXPECT_EQ(problems.find('\x1b'), std::string::npos) << problems;
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -2,20 +2,23 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "level/LevelController.hpp"
 #include "platform/Scene.hpp"
+#include "platform/files/BoundedFile.hpp"
 #include "platform/input/Input.hpp"
 
 namespace Game {
 
 bool RunTools::readReplay(const std::string& path, InputRecording& recording, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
+  std::string bytes, why;
+  if (Platform::readBoundedFile(path, Platform::FileKind::Recording, bytes, why) !=
+      Platform::FileReadStatus::Read) {
+    error = Platform::printable(path) + ": " + why;
     return false;
   }
-  std::string why;
+  std::istringstream in(std::move(bytes));
   if (!InputRecording::read(in, recording, why)) {
     error = path + ": " + why;
     return false;
