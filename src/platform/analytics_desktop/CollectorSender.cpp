@@ -59,6 +59,10 @@ CollectorSender::CollectorSender(SenderOptions options) : options_(std::move(opt
 }
 
 CollectorSender::~CollectorSender() {
+  stop();
+}
+
+void CollectorSender::stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;

@@ -56,6 +56,9 @@ class CollectorSender {
   CollectorSender& operator=(const CollectorSender&) = delete;
 
   void wake();
+  // Stops the thread (aborting a transfer in flight) and waits for it; what
+  // it delivered and said stays readable. The destructor stops too.
+  void stop();
   // Every event up to this seq was answered with 2xx.
   int64_t deliveredUpTo() const { return delivered_.load(std::memory_order_acquire); }
 
