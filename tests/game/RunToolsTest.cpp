@@ -230,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 7: unexpected text after the event"},
         BadRecording{"late", HEADER "11 up -1 1 2\n",
                      "line 7: an event comes after the last frame"},
+        BadRecording{
+            "cutcount",
+            "corn-recording 1\nseed 1\nframe-time 0.02\ncontent-hash ab\nrecord \nframes 54",
+            "line 6: ends inside \"frames\" (cut short)"},
         BadRecording{"endless",
                      "corn-recording 1\nseed 1\nframe-time 0.02\ncontent-hash ab\nrecord \n"
                      "frames 18446744073709551615\n",

@@ -112,6 +112,9 @@ bool InputRecording::read(std::istream& in, InputRecording& r, std::string& erro
   for (const char* key : keys) {
     if (!std::getline(in, line)) return fail(std::string("ends before \"") + key + "\"");
     ++number;
+    // A header line without its newline may have been cut ("frames 54" of
+    // "frames 5400"): it says nothing for sure.
+    if (in.eof()) return fail(std::string("ends inside \"") + key + "\" (cut short)");
     const std::string prefix = std::string(key) + " ";
     if (line.rfind(prefix, 0) != 0 && line != key) {
       return fail(std::string("expected \"") + key + "\"");
