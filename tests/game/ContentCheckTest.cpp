@@ -4,6 +4,10 @@
 // player's record alone. The shipped content itself passes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +25,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 fs::path tempFolder(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("corn-content-" + std::to_string(::getpid()) + "-" + name);
+  fs::path p =
+      fs::temp_directory_path() / ("corn-content-" + std::to_string(::getpid()) + "-" + name);
   fs::remove_all(p);
   return p;
 }
@@ -65,14 +70,19 @@ TEST(ContentCheck, EachAuthoringFaultIsReportedWithItsFileAndPath) {
       {"unreachable", "cobs.json", [](json& d) { d["cobs"]["first"]["overrun"] = -3.0; },
        "cobs.json: cobs.first.overrun: the cob stops before its last seeds reach the teeth"},
       {"no seeds", "cobs.json",
-       [](json& d) { d["cobs"]["first"]["slices"] = json::array({{{"slice", "stones"}}}); },
+       [](json& d) {
+         d["cobs"]["first"]["slices"] = json::array({{{"slice", "stones"}}});
+       },
        "cobs.json: cobs.first: has no seeds to eat"},
       {"empty level", "levels.json", [](json& d) { d["levels"][0]["cobs"] = json::array(); },
        "levels.json: levels[0].cobs: a level needs at least one cob"},
       {"no levels", "levels.json", [](json& d) { d["levels"] = json::array(); },
        "levels.json: levels: holds no level"},
       {"too many cobs", "levels.json",
-       [](json& d) { d["levels"][1]["cobs"] = json::array({"first", "first", "first", "first", "first", "first", "first"}); },
+       [](json& d) {
+         d["levels"][1]["cobs"] =
+             json::array({"first", "first", "first", "first", "first", "first", "first"});
+       },
        "levels.json: levels[1].cobs: 7 cobs do not fit the level indicator's poolCapacity of 6"},
       {"zero appear", "cobs.json", [](json& d) { d["cobs"]["first"]["appearTime"] = 0; },
        "cobs.json: cobs.first.appearTime: 0 must be greater than 0"},
@@ -104,14 +114,16 @@ TEST(ContentCheck, EachAuthoringFaultIsReportedWithItsFileAndPath) {
        "cobs.json: cobs.first.angularSpeeed: unknown key"},
       {"out of range", "scene.json", [](json& d) { d["level"]["heatThreshold"] = 1.5; },
        "scene.json: level.heatThreshold: 1.5 is out of range 0 to 1"},
-      {"wrong type", "seeds.json", [](json& d) { d["slices"]["kernels"]["rings"][0]["count"] = "14"; },
+      {"wrong type", "seeds.json",
+       [](json& d) { d["slices"]["kernels"]["rings"][0]["count"] = "14"; },
        "seeds.json: slices.kernels.rings[0].count: expected a whole number, found a string"},
   };
   for (const Broken& c : cases) {
     const fs::path folder = brokenCopy(c.name, c.file, c.edit);
     const std::string problems = problemsOf(folder);
     EXPECT_NE(problems.find(std::string("\n") + c.expected), std::string::npos)
-        << c.name << ": reported instead:\n" << problems;
+        << c.name << ": reported instead:\n"
+        << problems;
     fs::remove_all(folder);
   }
 }
@@ -128,10 +140,14 @@ TEST(ContentCheck, AFileThatIsNotJsonIsOneLine) {
 
 // ---- the corn executable ---------------------------------------------------
 
-int run(const std::string& args, std::string* output = nullptr) {
-  const std::string out = (fs::temp_directory_path() / ("corn-run-" + std::to_string(::getpid()))).string();
+// Runs corn with `args`, or with `args` as the whole command when
+// `prefixBinary` is false (a command that wraps corn).
+int run(const std::string& args, std::string* output = nullptr, bool prefixBinary = true) {
+  const std::string out =
+      (fs::temp_directory_path() / ("corn-run-" + std::to_string(::getpid()))).string();
   const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                              std::string(CORN_BINARY) + " " + args + " >" + out + " 2>&1";
+                              (prefixBinary ? std::string(CORN_BINARY) + " " : std::string()) +
+                              args + " >" + out + " 2>&1";
   const int status = std::system(command.c_str());
   if (output) {
     std::ifstream in(out);
@@ -153,10 +169,10 @@ TEST(ContentCheck, TheGameRefusesBrokenContentWithStatusTwoAndLeavesTheRecord) {
   EXPECT_NE(output.find("cobs.json: cobs.first.appearTime: 0 must be greater than 0"),
             std::string::npos)
       << output;
-  EXPECT_EQ(run("--headless --frames 5 --content " + folder.string() + " --data-dir " +
-                    data.string(),
-                &output),
-            2);
+  EXPECT_EQ(
+      run("--headless --frames 5 --content " + folder.string() + " --data-dir " + data.string(),
+          &output),
+      2);
   EXPECT_NE(output.find("cobs.json: cobs.first.appearTime"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_empty(data)) << "the record was touched";
   fs::remove_all(folder);
@@ -166,7 +182,8 @@ TEST(ContentCheck, TheGameRefusesBrokenContentWithStatusTwoAndLeavesTheRecord) {
 TEST(ContentCheck, AHeadlessRunOnTheShippedContentWritesThePlayerRecord) {
   const fs::path data = tempFolder("record");
   std::string output;
-  ASSERT_EQ(run("--headless --frames 30 --fixed-dt 0.0166667 --data-dir " + data.string(), &output), 0)
+  ASSERT_EQ(run("--headless --frames 30 --fixed-dt 0.0166667 --data-dir " + data.string(), &output),
+            0)
       << output;
   std::ifstream in(data / "preferences.json");
   ASSERT_TRUE(in.good());
@@ -174,6 +191,83 @@ TEST(ContentCheck, AHeadlessRunOnTheShippedContentWritesThePlayerRecord) {
   ASSERT_FALSE(store.is_discarded());
   EXPECT_NE(store.dump().find("PlayerData"), std::string::npos) << store.dump();
   fs::remove_all(data);
+}
+
+// Whatever sits at a content path that is not a readable file of sane size,
+// the check and a normal start each say so in one line and exit with status
+// 2: no hang on a FIFO, no gigabytes from /dev/zero, no uncaught exception.
+TEST(ContentCheck, EveryContentPathRefusesWhatIsNotARegularFileOfSaneSize) {
+  // The paths: a content file, a sound and a sprite's picture.
+  const char* paths[] = {"levels.json", "sounds/hit.wav", "sprites/cob.png"};
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    const char* expected;
+  } kinds[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "is not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "is not a regular file"},
+      {"loop", [](const fs::path& p) { fs::create_symlink(p, p); },
+       "too many levels of symbolic links"},
+      {"huge",
+       [](const fs::path& p) {
+         std::ofstream(p).close();
+         fs::resize_file(p, uintmax_t{1} << 32);
+       },
+       "is larger than"},
+  };
+  const fs::path data = tempFolder("bad-path-data");
+  for (const char* path : paths) {
+    for (const auto& kind : kinds) {
+      const std::string label = std::string(path) + " as " + kind.name;
+      const fs::path folder = tempFolder("bad-path");
+      fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
+      ASSERT_TRUE(fs::exists(folder / path)) << label;
+      fs::remove(folder / path);
+      kind.plant(folder / path);
+      for (const std::string& args : {"--check-content " + folder.string(),
+                                      "--headless --frames 2 --content " + folder.string() +
+                                          " --data-dir " + data.string()}) {
+        std::string output;
+        EXPECT_EQ(run("timeout 60 " + std::string(CORN_BINARY) + " " + args, &output, false), 2)
+            << label << ": " << output;
+        EXPECT_NE(output.find(kind.expected), std::string::npos) << label << ": " << output;
+        // One line for the fault and the count of faults after it.
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << label << ": " << output;
+      }
+      fs::remove_all(folder);
+    }
+  }
+  fs::remove_all(data);
+}
+
+TEST(ContentCheck, AnOverLongFileNameIsOneLine) {
+  const fs::path folder = brokenCopy("long-name", "sounds.json", [](json& d) {
+    d["sounds"]["hit"]["file"] = "sounds/" + std::string(300, 'x') + ".wav";
+  });
+  const std::string problems = problemsOf(folder);
+  EXPECT_NE(problems.find("\nsounds.json: sounds.hit.file: 'sounds/xxx"), std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("the name is too long"), std::string::npos) << problems;
+  fs::remove_all(folder);
+}
+
+TEST(ContentCheck, BytesAfterTheDocumentAndControlBytesAreOneEscapedLine) {
+  const fs::path folder = tempFolder("trailing");
+  fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
+  {
+    std::ofstream out(folder / "levels.json", std::ios::app | std::ios::binary);
+    out.write("\0\0\0\0", 4);
+  }
+  std::ofstream(folder / "cobs.json") << "{\"cobs\": \x1b[2J}";
+  const std::string problems = problemsOf(folder);
+  EXPECT_NE(problems.find("\nlevels.json: not valid JSON: a NUL byte at byte"), std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("\ncobs.json: not valid JSON"), std::string::npos) << problems;
+  EXPECT_EQ(problems.find('\x1b'), std::string::npos) << problems;
+  fs::remove_all(folder);
 }
 
 }  // namespace

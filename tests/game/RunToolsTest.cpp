@@ -1,8 +1,9 @@
 // The run tools on the gameplay scene built in code, with the game's
-// interface: the bot plays it through pointer input only, a recorded run replays to the same event log, and a
-// recording reads back exactly or is refused with one line.
+// interface: the bot plays it through pointer input only, a recorded run replays to the same event
+// log, and a recording reads back exactly or is refused with one line.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "game/tools/RunTools.hpp"
 #include "platform/FrameTimes.hpp"
 #include "platform/Random.hpp"
+#include "platform/Scene.hpp"
+#include "platform/input/Input.hpp"
 #include "support/GameplayScene.hpp"
 
 namespace {
@@ -43,7 +46,12 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
   Game::ToolOptions options;
   options.autoplay = replay == nullptr;
   options.autoplaySkill = skill;
-  options.recordPath = replay ? "" : testing::TempDir() + "run-tools.rec";
+  // One file per test: tests run side by side, and the file is written as
+  // the run goes.
+  options.recordPath = replay ? ""
+                              : testing::TempDir() + "run-tools-" +
+                                    testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                    ".rec";
   options.replayPath = replay ? "in-memory" : "";
   Game::RunIdentity id;
   id.seed = 3;
@@ -52,7 +60,8 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
   EXPECT_TRUE(tools.open(options, id, replay ? std::optional(*replay) : std::nullopt, error))
       << error;
   std::ostringstream log;
-  Game::EventLog eventLog([&](const char* text, size_t n) { log.write(text, static_cast<std::streamsize>(n)); });
+  Game::EventLog eventLog(
+      [&](const char* text, size_t n) { log.write(text, static_cast<std::streamsize>(n)); });
   eventLog.attach(game.scene);
   tools.attach(game.scene);
   for (int i = 0; i < frames && !tools.done(); ++i) {
@@ -113,9 +122,16 @@ TEST(Autoplay, TheEventLogOfALevelFollowsTheLevelControllersOrder) {
     order.push_back(event);
     if (kind == "complete") break;
   }
-  const std::vector<std::string> expected = {
-      "spawned",  "appear",  "LevelStarted 0",      "appeared",     "eating 1",
-      "score 24", "eating 0", "LevelFinished 1 1 0", "done 1 cob 0 left 0", "complete 0 1"};
+  const std::vector<std::string> expected = {"spawned",
+                                             "appear",
+                                             "LevelStarted 0",
+                                             "appeared",
+                                             "eating 1",
+                                             "score 24",
+                                             "eating 0",
+                                             "LevelFinished 1 1 0",
+                                             "done 1 cob 0 left 0",
+                                             "complete 0 1"};
   std::vector<std::string> withoutThresholds;
   for (const std::string& e : order) {
     if (e.rfind("threshold", 0) != 0) withoutThresholds.push_back(e);
@@ -181,7 +197,9 @@ struct BadRecording {
   const char* error;
 };
 
-void PrintTo(const BadRecording& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRecording& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RecordingErrors : public testing::TestWithParam<BadRecording> {};
 
@@ -211,7 +229,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"extra", HEADER "3 down -1 1 2 7\n",
                      "line 7: unexpected text after the event"},
         BadRecording{"late", HEADER "11 up -1 1 2\n",
-                     "line 7: an event comes after the last frame"}),
+                     "line 7: an event comes after the last frame"},
+        BadRecording{
+            "cutcount",
+            "corn-recording 1\nseed 1\nframe-time 0.02\ncontent-hash ab\nrecord \nframes 54",
+            "line 6: ends inside \"frames\" (cut short)"},
+        BadRecording{"endless",
+                     "corn-recording 1\nseed 1\nframe-time 0.02\ncontent-hash ab\nrecord \n"
+                     "frames 18446744073709551615\n",
+                     "line 6: frames is more than 100000000"}),
     [](const testing::TestParamInfo<BadRecording>& info) { return std::string(info.param.name); });
 
 TEST(FrameTimes, KeepsPercentilesWhenTheReserveFills) {
@@ -221,6 +247,64 @@ TEST(FrameTimes, KeepsPercentilesWhenTheReserveFills) {
   EXPECT_NEAR(times.percentile(50), 0.050, 0.01);
   EXPECT_NEAR(times.percentile(99), 0.099, 0.02);
   EXPECT_NEAR(times.totalSeconds(), 5.05, 1e-9);
+}
+
+// --record writes as the run goes: a run killed before its end leaves a file
+// that reads as cut short, with every event up to its last frame; a run that
+// ends fills in its count.
+TEST(Recording, IsWrittenAsTheRunGoesAndAKilledRunsFileReadsAsCutShort) {
+  const std::string path = testing::TempDir() + "as-it-goes.rec";
+  Platform::Scene scene;
+  Platform::Input& input = scene.service<Platform::Input>();
+  Game::RunTools tools;
+  Game::ToolOptions options;
+  options.recordPath = path;
+  std::string error;
+  ASSERT_TRUE(tools.open(options, Game::RunIdentity{}, std::nullopt, error)) << error;
+  tools.attach(scene);
+  for (int frame = 1; frame <= 30; ++frame) {
+    tools.beforeFrame();
+    if (frame == 5) input.touchBegan(2, {10, 20});
+    if (frame == 12) input.touchEnded(2, {11, 21});
+    scene.tick(kStep);
+    tools.afterFrame();
+  }
+  const auto read = [&] {
+    std::ifstream in(path);
+    Game::InputRecording r;
+    EXPECT_TRUE(Game::InputRecording::read(in, r, error)) << error;
+    return r;
+  };
+  // As a kill would leave it: nothing after the last frame's flush.
+  Game::InputRecording killed = read();
+  EXPECT_TRUE(killed.cutShort);
+  EXPECT_EQ(killed.frames, 12u);
+  ASSERT_EQ(killed.events.size(), 2u);
+  EXPECT_EQ(killed.events[1].frame, 12u);
+  ASSERT_TRUE(tools.finish(error)) << error;
+  Game::InputRecording whole = read();
+  EXPECT_FALSE(whole.cutShort);
+  EXPECT_EQ(whole.frames, 30u);
+  EXPECT_EQ(whole.events, killed.events);
+
+  // A file cut in the middle of a line: the part line is not an event.
+  std::istringstream cut(HEADER "3 down -1 1 2\n5 up -1 1");
+  Game::InputRecording r;
+  ASSERT_TRUE(Game::InputRecording::read(cut, r, error)) << error;
+  EXPECT_TRUE(r.cutShort);
+  EXPECT_EQ(r.frames, 3u);
+  EXPECT_EQ(r.events.size(), 1u);
+}
+
+TEST(Recording, AnOutputThatCannotBeMadeIsRefusedAtTheStart) {
+  for (const char* path : {"/nonexistent-folder/run.rec", "/dev/full"}) {
+    Game::RunTools tools;
+    Game::ToolOptions options;
+    options.recordPath = path;
+    std::string error;
+    EXPECT_FALSE(tools.open(options, Game::RunIdentity{}, std::nullopt, error)) << path;
+    EXPECT_EQ(error, std::string(path) + ": cannot be written");
+  }
 }
 
 }  // namespace

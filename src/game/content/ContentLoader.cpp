@@ -1,14 +1,15 @@
 #include "game/content/ContentLoader.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
+#include <system_error>
 
 #include "game/GameScene.hpp"
 #include "game/content/ContentReader.hpp"
 #include "game/content/WavFile.hpp"
+#include "platform/files/BoundedFile.hpp"
+#include "platform/files/JsonDocument.hpp"
 
 namespace Game {
 
@@ -28,30 +29,19 @@ const std::vector<std::string_view> kTweenTypes{"scale", "movement", "color", "r
 const std::vector<std::string_view> kEases{"Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint", "InOutQuint", "InExpo", "OutExpo", "InOutExpo", "InCirc", "OutCirc", "InOutCirc", "InBack", "OutBack", "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce"};
 const std::vector<std::string_view> kLoopTypes{"Restart", "Yoyo", "Incremental"};
 
-// Parses one file; false (with one line) when it is missing or not JSON.
+// Parses one file; false (with one line) when it cannot be read or is not
+// one JSON document.
 bool parseFile(const std::string& folder, const std::string& name, json& out,
                ContentProblems& problems) {
   const std::filesystem::path path = std::filesystem::path(folder) / name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.add(name, "", "cannot be read from " + path.string());
+  std::string bytes, error;
+  if (Platform::readBoundedFile(path, Platform::FileKind::Content, bytes, error) !=
+      Platform::FileReadStatus::Read) {
+    problems.add(name, "", error + " (" + path.string() + ")");
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  out = json::parse(text.str(), nullptr, false);
-  if (out.is_discarded()) {
-    // Parse again for the position of the fault; the exception stays here.
-    std::string where = "not valid JSON";
-    try {
-      json ignored = json::parse(text.str());
-      (void)ignored;
-    } catch (const json::exception& e) {
-      // A syntax fault is a parse_error; a number too large for a double
-      // ("1e999") is an out_of_range, which must not end the game either.
-      where = std::string("not valid JSON: ") + e.what();
-    }
-    problems.add(name, "", where);
+  if (!Platform::parseJsonDocument(bytes, out, error)) {
+    problems.add(name, "", error);
     return false;
   }
   return true;
@@ -364,15 +354,18 @@ void readSounds(const json& doc, GameContent& c, ContentProblems& problems) {
     s.loop = d.boolean("loop", s.loop);
     s.playOnAwake = d.boolean("playOnAwake", s.playOnAwake);
     const std::filesystem::path path = std::filesystem::path(c.folder) / s.file;
-    if (!s.file.empty() && !std::filesystem::is_regular_file(path)) {
+    std::string bytes, error;
+    if (s.file.empty()) {
+    } else if (const auto read =
+                   Platform::readBoundedFile(path, Platform::FileKind::Sound, bytes, error);
+               read == Platform::FileReadStatus::Missing) {
       d.fault("file", "names a missing file '" + s.file + "'");
-    } else if (!s.file.empty()) {
-      std::string error;
-      if (auto clip = readWav(path.string(), name, error)) {
-        c.clips[name] = std::move(clip);
-      } else {
-        d.fault("file", "'" + s.file + "' " + error);
-      }
+    } else if (read != Platform::FileReadStatus::Read) {
+      d.fault("file", "'" + s.file + "' " + error);
+    } else if (auto clip = decodeWav(bytes, name, error)) {
+      c.clips[name] = std::move(clip);
+    } else {
+      d.fault("file", "'" + s.file + "' " + error);
     }
     c.sounds[name] = s;
   });
@@ -390,9 +383,16 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
   r.forEachNamed("sprites", [&](ContentReader& d, const std::string& name) {
     const std::string texture = d.requiredString("texture");
     s.sprites[name].texture = texture;
-    if (!texture.empty() && !texture.starts_with("generated/") &&
-        !std::filesystem::is_regular_file(std::filesystem::path(c.folder) / texture)) {
+    std::string error;
+    const auto found =
+        texture.empty() || texture.starts_with("generated/")
+            ? Platform::FileReadStatus::Read
+            : Platform::checkBoundedFile(std::filesystem::path(c.folder) / texture,
+                                         Platform::FileKind::Picture, error);
+    if (found == Platform::FileReadStatus::Missing) {
       d.fault("texture", "names a missing file '" + texture + "'");
+    } else if (found != Platform::FileReadStatus::Read) {
+      d.fault("texture", "'" + texture + "' " + error);
     } else if (texture.starts_with("generated/") && texture != "generated/rounded" &&
                texture != "generated/circle") {
       d.fault("texture", "'" + texture + "' is none of generated/rounded, generated/circle");
@@ -589,8 +589,10 @@ bool loadContent(const std::string& folder, GameContent& content, ContentProblem
   const size_t before = problems.size();
   // Members start from what `content` holds: a fresh GameContent has the defaults.
   content.folder = folder;
-  if (!std::filesystem::is_directory(folder)) {
-    problems.add(folder, "", "is not a content folder");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    problems.add(folder, "", ec ? "is not a content folder: " + ec.message()
+                                : std::string("is not a content folder"));
     return false;
   }
   struct File {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <span>
+#include <string_view>
 #include <vector>
+
+#include "platform/files/BoundedFile.hpp"
 
 namespace Game {
 
@@ -22,13 +24,18 @@ uint16_t u16(const unsigned char* p) {
 
 std::shared_ptr<Platform::AudioClip> readWav(const std::string& path, const std::string& name,
                                              std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
+  std::string bytes;
+  if (Platform::readBoundedFile(path, Platform::FileKind::Sound, bytes, error) !=
+      Platform::FileReadStatus::Read) {
     return nullptr;
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+  return decodeWav(bytes, name, error);
+}
+
+std::shared_ptr<Platform::AudioClip> decodeWav(std::string_view file, const std::string& name,
+                                               std::string& error) {
+  const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(file.data()),
+                                             file.size());
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = "is not a WAVE file";

@@ -7,14 +7,18 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/AudioClip.hpp"
 
 namespace Game {
 
 // Null with `error` set (what is wrong with the file) when it cannot be read
-// or is not 16-bit PCM WAVE.
+// (platform/files/BoundedFile.hpp) or is not 16-bit PCM WAVE.
 std::shared_ptr<Platform::AudioClip> readWav(const std::string& path, const std::string& name,
                                              std::string& error);
+// The same for a file's bytes already read.
+std::shared_ptr<Platform::AudioClip> decodeWav(std::string_view bytes, const std::string& name,
+                                               std::string& error);
 
 }  // namespace Game

@@ -78,7 +78,7 @@ int runScene(const HostOptions& options, Platform::Scene& scene,
   }
   std::string error;
   if (!tools.finish(error)) {
-    std::fprintf(stderr, "corn: %s\n", error.c_str());
+    if (!error.empty()) std::fprintf(stderr, "corn: %s\n", error.c_str());
     if (code == 0) code = 1;
   }
   return code;

@@ -19,7 +19,10 @@
 // Preferences: a windowed run keeps them in the data folder (--data-dir, or
 // the user's data folder); a headless run keeps them in memory unless
 // --data-dir names a folder, so tests and CI never read or change a player's
-// saved record. SIGTERM and SIGINT end the run as closing the window does.
+// saved record. SIGTERM and SIGINT end the run as closing the window does,
+// from the first instruction on. A run that keeps a record and could not save
+// it at its end exits with status 1 after one line, even if it played on in
+// memory.
 //
 // Analytics: the level events go to an outbox in the same data folder (none
 // without one) and to the collector that --analytics-url, or else the
@@ -49,11 +52,21 @@
 #include "platform/prefs/PreferencesAutosave.hpp"
 #include "progress/PlayerStatistics.hpp"
 
+namespace {
+
+// The exit signals' handler goes in before the executable's statics are
+// made and long before main(), so a SIGTERM or SIGINT in a run's first
+// milliseconds (the content check, the libraries' start) ends it through the
+// normal exit below, record saved, instead of killing it outright. One that
+// came while the launcher held the signals blocked is taken then too.
+__attribute__((constructor(101))) void installExitSignalsFirst() {
+  Platform::Desktop::DesktopHost::installExitSignals();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace Platform;
-  // First: a SIGTERM or SIGINT from here on ends the run through the normal
-  // exit below, record saved.
-  Desktop::DesktopHost::installExitSignals();
   Game::HostOptions options;
   std::string error;
   if (!Game::parseCommandLine(argc, argv, options, error)) {
@@ -97,17 +110,21 @@ int main(int argc, char** argv) {
   }
   if (options.seed) Random::seed(*options.seed);
   std::filesystem::path dataFolder;
-  if (!options.headless || !options.dataDir.empty()) {
+  // A run that keeps a record (a window, or --data-dir) must end with it on
+  // disk; a headless run without --data-dir keeps it in memory by choice.
+  const bool keepsRecord = !options.headless || !options.dataDir.empty();
+  PreferenceStore::Mode storeMode = PreferenceStore::Mode::Memory;
+  if (keepsRecord) {
     dataFolder = resolveDataFolder(options.dataDir);
-    Preferences::open(dataFolder);
+    storeMode = Preferences::open(dataFolder);
   }
   AnalyticsDesktop::AnalyticsOptions analyticsOptions;
   if (!dataFolder.empty()) {
     analyticsOptions.outboxFile = dataFolder / AnalyticsDesktop::kOutboxFileName;
   }
-  analyticsOptions.collectorUrl = !options.analyticsUrl.empty()
-                                      ? options.analyticsUrl
-                                      : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
+  analyticsOptions.collectorUrl =
+      !options.analyticsUrl.empty() ? options.analyticsUrl
+                                    : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
   AnalyticsDesktop::DesktopAnalyticsSdk analytics(std::move(analyticsOptions));
   AnalyticsSdk::setCurrent(&analytics);
   AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
@@ -145,6 +162,14 @@ int main(int argc, char** argv) {
     }
     code = Game::runScene(options, scene, host ? &*host : nullptr, tools);
   }
+  // The game may have gone on in memory (the store said why when it opened),
+  // but the run did not do what it was for: the exit status says so.
+  const bool saved = Preferences::save();
   Preferences::close();
+  if (keepsRecord && (storeMode != PreferenceStore::Mode::Owner || !saved)) {
+    std::fprintf(stderr, "corn: the record could not be saved in %s; this run's progress is lost\n",
+                 dataFolder.empty() ? "any data folder" : dataFolder.c_str());
+    if (code == 0) code = 1;
+  }
   return code;
 }

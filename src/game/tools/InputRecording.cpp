@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace Game {
 
@@ -15,11 +16,16 @@ constexpr const char* kMagic = "corn-recording 1";
 const char* kindName(Platform::PointerFeed::Kind kind) {
   using K = Platform::PointerFeed::Kind;
   switch (kind) {
-    case K::Down: return "down";
-    case K::Move: return "move";
-    case K::Up: return "up";
-    case K::Cancel: return "cancel";
-    case K::ReleaseAll: return "release-all";
+    case K::Down:
+      return "down";
+    case K::Move:
+      return "move";
+    case K::Up:
+      return "up";
+    case K::Cancel:
+      return "cancel";
+    case K::ReleaseAll:
+      return "release-all";
   }
   return "?";
 }
@@ -57,21 +63,37 @@ bool parseInt(const std::string& text, T& out) {
 
 }  // namespace
 
-void InputRecording::write(std::ostream& out) const {
+void InputRecording::writeHeader(std::ostream& out, bool framesToCome) const {
   out << kMagic << '\n';
   out << "seed " << seed << '\n';
   out << "frame-time " << floatText(frameTime) << '\n';
   out << "content-hash " << contentHash << '\n';
   out << "record " << record << '\n';
-  out << "frames " << frames << '\n';
-  for (const RecordedEvent& e : events) {
-    out << e.frame << ' ' << kindName(e.feed.kind);
-    if (e.feed.kind != Platform::PointerFeed::Kind::ReleaseAll) {
-      out << ' ' << e.feed.id << ' ' << floatText(e.feed.position.x) << ' '
-          << floatText(e.feed.position.y);
-    }
-    out << '\n';
+  if (framesToCome) {
+    out << "frames" << std::string(kFramesWidth, ' ') << '\n';
+  } else {
+    out << "frames " << frames << '\n';
   }
+}
+
+void InputRecording::writeEvent(std::ostream& out, const RecordedEvent& e) {
+  out << e.frame << ' ' << kindName(e.feed.kind);
+  if (e.feed.kind != Platform::PointerFeed::Kind::ReleaseAll) {
+    out << ' ' << e.feed.id << ' ' << floatText(e.feed.position.x) << ' '
+        << floatText(e.feed.position.y);
+  }
+  out << '\n';
+}
+
+std::string InputRecording::framesText(uint64_t frames) {
+  std::string text = " " + std::to_string(frames);
+  text.resize(kFramesWidth, ' ');
+  return text;
+}
+
+void InputRecording::write(std::ostream& out) const {
+  writeHeader(out, false);
+  for (const RecordedEvent& e : events) writeEvent(out, e);
 }
 
 bool InputRecording::read(std::istream& in, InputRecording& r, std::string& error) {
@@ -90,25 +112,46 @@ bool InputRecording::read(std::istream& in, InputRecording& r, std::string& erro
   for (const char* key : keys) {
     if (!std::getline(in, line)) return fail(std::string("ends before \"") + key + "\"");
     ++number;
+    // A header line without its newline may have been cut ("frames 54" of
+    // "frames 5400"): it says nothing for sure.
+    if (in.eof()) return fail(std::string("ends inside \"") + key + "\" (cut short)");
     const std::string prefix = std::string(key) + " ";
     if (line.rfind(prefix, 0) != 0 && line != key) {
       return fail(std::string("expected \"") + key + "\"");
     }
-    const std::string value = line.size() > prefix.size() ? line.substr(prefix.size()) : "";
+    std::string value = line.size() > prefix.size() ? line.substr(prefix.size()) : "";
     const std::string k = key;
+    // A recording written as it goes pads its count, which is filled in when
+    // the run ends; all spaces means the run never ended.
+    if (k == "frames") {
+      while (!value.empty() && value.back() == ' ') value.pop_back();
+      if (value.empty() && line.size() > std::string_view("frames").size()) {
+        r.cutShort = true;
+        continue;
+      }
+    }
     if (k == "seed" && !parseInt(value, r.seed)) return fail("seed is not a 32-bit number");
-    if (k == "frame-time" && (!parseFloat(value, r.frameTime) || r.frameTime <= 0 ||
-                              r.frameTime > 1)) {
+    if (k == "frame-time" &&
+        (!parseFloat(value, r.frameTime) || r.frameTime <= 0 || r.frameTime > 1)) {
       return fail("frame-time is not a number of seconds in (0, 1]");
     }
     if (k == "content-hash") r.contentHash = value;
     if (k == "record") r.record = value;
     if (k == "frames" && !parseInt(value, r.frames)) return fail("frames is not a count");
+    if (k == "frames" && r.frames > kMaxFrames) {
+      return fail("frames is more than " + std::to_string(kMaxFrames));
+    }
   }
   uint64_t lastFrame = 0;
   while (std::getline(in, line)) {
     ++number;
     if (line.empty()) continue;
+    // Every line written ends with a newline: one without is where a killed
+    // run's file was cut, and what it holds is not an event.
+    if (in.eof()) {
+      r.cutShort = true;
+      break;
+    }
     std::istringstream fields(line);
     std::string frameText, kindText, idText, xText, yText, extra;
     fields >> frameText >> kindText;
@@ -127,6 +170,11 @@ bool InputRecording::read(std::istream& in, InputRecording& r, std::string& erro
     lastFrame = e.frame;
     r.events.push_back(e);
   }
+  if (r.cutShort) {
+    // Played up to its last event, which is as far as it is known to go.
+    r.frames = r.events.empty() ? 0 : r.events.back().frame;
+    return true;
+  }
   if (!r.events.empty() && r.frames < r.events.back().frame) {
     return fail("an event comes after the last frame");
   }
@@ -139,13 +187,22 @@ void feedInput(Platform::Input& input, const Platform::PointerFeed& f) {
   const auto button = static_cast<Platform::MouseButton>(mouse ? -1 - f.id : 0);
   switch (f.kind) {
     case K::Down:
-      if (mouse) input.mouseButtonDown(button, f.position); else input.touchBegan(f.id, f.position);
+      if (mouse)
+        input.mouseButtonDown(button, f.position);
+      else
+        input.touchBegan(f.id, f.position);
       break;
     case K::Move:
-      if (mouse) input.mouseMoved(f.position); else input.touchMoved(f.id, f.position);
+      if (mouse)
+        input.mouseMoved(f.position);
+      else
+        input.touchMoved(f.id, f.position);
       break;
     case K::Up:
-      if (mouse) input.mouseButtonUp(button, f.position); else input.touchEnded(f.id, f.position);
+      if (mouse)
+        input.mouseButtonUp(button, f.position);
+      else
+        input.touchEnded(f.id, f.position);
       break;
     case K::Cancel:
       input.touchCancelled(f.id);

@@ -15,8 +15,14 @@
 // kind (down, move, up, cancel, release-all), the pointer id (a finger id, or
 // -1 for the left mouse button) and the position in screen pixels. Floats are
 // written with 9 significant digits, so a float reads back bit for bit.
-// `frames` is how many frames the recorded run ran; the record is the
-// player's saved record as the run found it (empty for none).
+// `frames` is how many frames the recorded run ran (at most kMaxFrames); the
+// record is the player's saved record as the run found it (empty for none).
+//
+// --record writes the file as the run goes: the header first with the
+// `frames` value left as spaces, each frame's events as they happen, and the
+// count over the spaces when the run ends. A file whose count is still
+// spaces, or whose last line has no newline, is from a run that was killed:
+// it reads as cut short, with the events it holds up to its last whole line.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +50,22 @@ struct InputRecording {
   std::string record;
   uint64_t frames = 0;
   std::vector<RecordedEvent> events;  // in frame order
+  bool cutShort = false;              // read from a run that never ended; frames = its last event's
+
+  // 100 million frames, 19 days at 60 per second: a count past it is a
+  // damaged file, not a run to replay.
+  static constexpr uint64_t kMaxFrames = 100'000'000;
+  // The width of the `frames` value a recording written as it goes leaves
+  // for its count (spaces included).
+  static constexpr size_t kFramesWidth = 21;
 
   void write(std::ostream& out) const;
+  // The pieces of write(), for a file written as the run goes: the header,
+  // with the count left as spaces when `framesToCome`, and one event line.
+  void writeHeader(std::ostream& out, bool framesToCome) const;
+  static void writeEvent(std::ostream& out, const RecordedEvent& e);
+  // What goes over the spaces of the header's count: kFramesWidth bytes.
+  static std::string framesText(uint64_t frames);
   // Reads a recording; false with `error` set to one line (naming the line
   // number and what is wrong) on anything that is not a recording.
   static bool read(std::istream& in, InputRecording& recording, std::string& error);

@@ -60,12 +60,15 @@ class RunTools {
 
   void beforeFrame();
   void afterFrame();
-  // The replay has played every frame, or the level count was reached.
+  // The replay has played every frame, the level count was reached (and the
+  // last level's record written), or an output failed.
   bool done() const;
   // Whether the window's own pointer input should reach the game (not while
   // the bot or a replay plays).
   bool windowPointerInput() const { return !bot_ && !replay_; }
-  // Writes the recording; false with one line in `error` when it cannot.
+  // Completes the recording and closes the outputs; false when an output
+  // failed (its line was written to stderr when it failed, and `error` is
+  // then empty) or with one line in `error`.
   bool finish(std::string& error);
 
   EventLog* eventLog() { return log_.get(); }
@@ -78,12 +81,19 @@ class RunTools {
   std::unique_ptr<AutoplayBot> bot_;
   std::optional<InputRecording> replay_;
   size_t replayAt_ = 0;
-  std::unique_ptr<InputRecording> recording_;
+  void outputFailed(const std::string& what);
+
+  std::unique_ptr<InputRecording> recording_;  // the header; events go to recordFile_
+  std::ofstream recordFile_;
+  size_t framesAt_ = 0;  // where the header's count goes
+  bool recordedThisFrame_ = false;
+  std::string outputError_;
   std::ofstream logFile_;
   std::unique_ptr<EventLog> log_;
   Platform::Connections connections_;
   int levelsDone_ = 0;
-  int levelsFlushed_ = 0;  // levelsDone_ when the event log was last flushed
+  int levelsFlushed_ = 0;        // levelsDone_ when the event log was last flushed
+  bool levelsRecorded_ = false;  // the last level of --levels has its record written
   uint64_t frame_ = 0;
 };
 

@@ -59,12 +59,22 @@ CollectorSender::CollectorSender(SenderOptions options) : options_(std::move(opt
 }
 
 CollectorSender::~CollectorSender() {
+  stop();
+}
+
+void CollectorSender::stop() {
+  if (!thread_.joinable()) return;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    // No new batch starts; one in flight may finish within the grace, so
+    // that a batch the collector took is known as delivered.
+    std::unique_lock<std::mutex> lock(mutex_);
+    finishing_ = true;
+    cv_.notify_all();
+    cv_.wait_for(lock, options_.stopGrace, [&] { return finished_; });
     stop_ = true;
   }
   cv_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  thread_.join();
 }
 
 void CollectorSender::wake() {
@@ -91,8 +101,8 @@ void CollectorSender::say(LogLevel level, std::string text) {
 
 bool CollectorSender::pause(std::chrono::milliseconds d) {
   std::unique_lock<std::mutex> lock(mutex_);
-  cv_.wait_for(lock, d, [&] { return stop_.load(); });
-  return !stop_;
+  cv_.wait_for(lock, d, [&] { return stop_ || finishing_; });
+  return !stop_ && !finishing_;
 }
 
 void CollectorSender::run() {
@@ -123,12 +133,12 @@ void CollectorSender::run() {
   while (curl) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      cv_.wait(lock, [&] { return wake_ || stop_; });
-      if (stop_) break;
+      cv_.wait(lock, [&] { return wake_ || stop_ || finishing_; });
+      if (stop_ || finishing_) break;
       wake_ = false;
     }
     // Send until the outbox has nothing after what was delivered.
-    while (!stop_) {
+    while (!stop_ && !finishing_) {
       std::string error;
       if (!reader) reader = OutboxReader::open(options_.outbox, error);
       if (!reader || !reader->next(sentUpTo, options_.batchSize, batch, error)) {
@@ -144,14 +154,18 @@ void CollectorSender::run() {
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
       CURLcode rc = curl_easy_perform(curl);
-      if (stop_) break;
       long status = 0;
       if (rc == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+      // A batch answered 2xx is delivered even when the sender is stopping.
       if (rc == CURLE_OK && status >= 200 && status < 300) {
         sentUpTo = batch.back().seq;
         delivered_.store(sentUpTo, std::memory_order_release);
+      }
+      if (stop_ || finishing_) break;
+      if (rc == CURLE_OK && status >= 200 && status < 300) {
         backoff = options_.firstBackoff;
-        if (failing) say(LogLevel::Info, "analytics: collector " + options_.host + " takes events again");
+        if (failing)
+          say(LogLevel::Info, "analytics: collector " + options_.host + " takes events again");
         failing = false;
         continue;
       }
@@ -168,6 +182,9 @@ void CollectorSender::run() {
   }
   curl_slist_free_all(headers);
   if (curl) curl_easy_cleanup(curl);
+  std::lock_guard<std::mutex> lock(mutex_);
+  finished_ = true;
+  cv_.notify_all();
 }
 
 }  // namespace Platform::AnalyticsDesktop

@@ -19,8 +19,8 @@
 // Threads: wake() and deliveredUpTo() are for the main thread and never wait
 // on the network. The sender reads the outbox on its own connection and never
 // writes it. Its log lines are queued and handed over by takeLogLines(), so
-// they are written on the main thread. The destructor stops the thread and
-// aborts a transfer in flight at once.
+// they are written on the main thread. stop() (and the destructor) let a
+// transfer in flight finish within stopGrace and abort it after that.
 #pragma once
 
 #include <atomic>
@@ -46,6 +46,10 @@ struct SenderOptions {
   std::chrono::milliseconds maxBackoff{60000};
   std::chrono::milliseconds connectTimeout{5000};
   std::chrono::milliseconds requestTimeout{20000};
+  // How long stop() lets a transfer in flight finish before aborting it: a
+  // batch the collector took but whose answer was cut off would be posted
+  // again by the next run.
+  std::chrono::milliseconds stopGrace{1000};
 };
 
 class CollectorSender {
@@ -56,6 +60,10 @@ class CollectorSender {
   CollectorSender& operator=(const CollectorSender&) = delete;
 
   void wake();
+  // Stops the thread and waits for it: no new batch starts, a transfer in
+  // flight has stopGrace to finish (and is aborted after it). What it
+  // delivered and said stays readable. The destructor stops too.
+  void stop();
   // Every event up to this seq was answered with 2xx.
   int64_t deliveredUpTo() const { return delivered_.load(std::memory_order_acquire); }
 
@@ -74,7 +82,9 @@ class CollectorSender {
 
   SenderOptions options_;
   std::atomic<int64_t> delivered_{0};
-  std::atomic<bool> stop_{false};
+  std::atomic<bool> stop_{false};       // abort now, a transfer in flight too
+  std::atomic<bool> finishing_{false};  // start nothing new
+  bool finished_ = false;               // the thread has left run()
   std::atomic<bool> hasLines_{false};
   std::mutex mutex_;
   std::condition_variable cv_;

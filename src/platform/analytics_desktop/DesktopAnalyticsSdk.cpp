@@ -39,18 +39,38 @@ DesktopAnalyticsSdk::DesktopAnalyticsSdk(AnalyticsOptions options) {
         "in the outbox");
     return;
   }
-  SenderOptions s = std::move(options.sender);
-  s.outbox = options.outboxFile;
-  s.url = std::move(options.collectorUrl);
-  s.host = *host;
+  senderOptions_ = std::move(options.sender);
+  senderOptions_.outbox = options.outboxFile;
+  senderOptions_.url = std::move(options.collectorUrl);
+  senderOptions_.host = *host;
   Log::info("analytics: sending events to " + *host);
-  sender_ = std::make_unique<CollectorSender>(std::move(s));
+  startSenderIfOwner();
 }
 
 DesktopAnalyticsSdk::~DesktopAnalyticsSdk() {
-  sender_.reset();
+  // The sender stops first, then what it delivered leaves the outbox and its
+  // last lines are written, while both are still here; only then does it go.
+  if (sender_) sender_->stop();
   writeSenderLines();
   removeDelivered();
+  sender_.reset();
+  lock_.reset();
+}
+
+void DesktopAnalyticsSdk::startSenderIfOwner() {
+  if (sender_ || senderOptions_.url.empty()) return;
+  lock_ = OutboxLock::tryAcquire(senderOptions_.outbox);
+  if (!lock_) {
+    if (!waitingForOwner_) {
+      Log::info("analytics: another run is sending this outbox's events; this one stores them");
+      waitingForOwner_ = true;
+    }
+    return;
+  }
+  if (waitingForOwner_) Log::info("analytics: the other run has ended; this one sends now");
+  waitingForOwner_ = false;
+  removedUpTo_ = 0;
+  sender_ = std::make_unique<CollectorSender>(senderOptions_);
 }
 
 std::string DesktopAnalyticsSdk::newEventId() {
@@ -77,6 +97,7 @@ void DesktopAnalyticsSdk::reportEvent(std::string_view name, const EventParams& 
 }
 
 void DesktopAnalyticsSdk::sendEventsBuffer() {
+  startSenderIfOwner();
   removeDelivered();
   writeSenderLines();
   if (sender_) sender_->wake();

@@ -12,6 +12,11 @@
 // waits on the network or on the sender. Events the sender reports delivered
 // are removed from the outbox on the next report, flush or pump.
 //
+// One sender per outbox across processes (OutboxLock): a run that finds
+// another sending stores its events and tries again at each flush. On
+// destruction the sender is stopped before delivered rows are removed, so a
+// clean exit leaves no row the collector took.
+//
 // Without an outbox (no data folder, or one that failed to open) events are
 // dropped; the failure was logged once when it happened.
 #pragma once
@@ -29,6 +34,7 @@
 #include "platform/analytics/AnalyticsSdk.hpp"
 #include "platform/analytics_desktop/CollectorSender.hpp"
 #include "platform/analytics_desktop/EventOutbox.hpp"
+#include "platform/analytics_desktop/OutboxLock.hpp"
 
 namespace Platform::AnalyticsDesktop {
 
@@ -63,11 +69,15 @@ class DesktopAnalyticsSdk final : public AnalyticsSdk {
   static std::string paramsJson(const EventParams& params);
 
  private:
+  void startSenderIfOwner();
   void removeDelivered();
   void writeSenderLines();
   std::string newEventId();
 
   std::unique_ptr<EventOutbox> outbox_;
+  SenderOptions senderOptions_;  // url empty: no collector
+  std::unique_ptr<OutboxLock> lock_;
+  bool waitingForOwner_ = false;
   std::unique_ptr<CollectorSender> sender_;
   int64_t removedUpTo_ = 0;
   std::mt19937_64 ids_;

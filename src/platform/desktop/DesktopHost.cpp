@@ -50,6 +50,13 @@ void DesktopHost::installExitSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  // A launcher may start us with them blocked; one already sent is pending
+  // and reaches the handler now.
+  sigset_t exitSignals;
+  sigemptyset(&exitSignals);
+  sigaddset(&exitSignals, SIGTERM);
+  sigaddset(&exitSignals, SIGINT);
+  sigprocmask(SIG_UNBLOCK, &exitSignals, nullptr);
 }
 
 int DesktopHost::exitSignal() {
@@ -144,10 +151,9 @@ bool DesktopHost::pollEvents() {
       }
     }
     if (e.type == SDL_WINDOWEVENT) windowEvent(e.window.event);
-    if (!windowPointers_ &&
-        (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
-         e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
-         e.type == SDL_FINGERMOTION)) {
+    if (!windowPointers_ && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                             e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+                             e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION)) {
       continue;
     }
     if (input_ && input_->handle(e)) quit = true;

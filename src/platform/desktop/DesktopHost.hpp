@@ -18,8 +18,9 @@
 // SIGTERM and SIGINT end the run as closing the window does: the loop stops
 // after the frame in progress and run() returns normally, so main() closes
 // (and saves) the preference store and exits with 0. installExitSignals()
-// takes the two signals over; main() calls it first, so that a signal that
-// arrives while the host is still starting ends the process the same way.
+// takes the two signals over (and unblocks them); the executable calls it
+// before main(), so that a signal that arrives while the run is still
+// starting ends the process the same way.
 //
 // The host owns no game code: main() builds the scene and hands it over.
 #pragma once

@@ -23,8 +23,14 @@ struct Bitmap {
 // False, with one error line naming the file, when it cannot be written.
 bool writePng(const std::string& path, const Bitmap& image);
 
+// The largest picture readPng takes: 4096 on a side and 16 million pixels
+// (64 MB as RGBA), beyond any sprite or screenshot the game makes.
+inline constexpr uint32_t kMaxPngSide = 4096;
+inline constexpr uint64_t kMaxPngPixels = uint64_t{4096} * 4096;
+
 // Reads a PNG written by writePng (any 8-bit PNG, as RGBA); false with one
-// error line naming the file otherwise.
+// error line naming the file otherwise (platform/files/BoundedFile.hpp's
+// rules, or a header claiming more than kMaxPngSide on a side).
 bool readPng(const std::string& path, Bitmap& image);
 
 }  // namespace Platform::Desktop

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Log.hpp"
+#include "platform/files/BoundedFile.hpp"
 
 namespace Platform::Desktop {
 
@@ -61,7 +62,12 @@ std::optional<PcmSound> decode(SDL_RWops* rw, const std::string& name) {
 }  // namespace
 
 std::optional<PcmSound> loadWav(const std::string& path) {
-  return decode(SDL_RWFromFile(path.c_str(), "rb"), path);
+  std::string bytes, error;
+  if (readBoundedFile(path, FileKind::Sound, bytes, error) != FileReadStatus::Read) {
+    Log::error("audio: " + printable(path) + " " + error);
+    return std::nullopt;
+  }
+  return loadWavFromMemory(bytes.data(), bytes.size(), path);
 }
 
 std::optional<PcmSound> loadWavFromMemory(const void* data, size_t size, const std::string& name) {

@@ -21,8 +21,7 @@ int mouseId(MouseButton b) {
 
 Input::Input(Scene& scene) : scene_(scene) {
   pending_.reserve(64);
-  carried_.reserve(16);
-  next_.reserve(16);
+  backlogs_.reserve(8);
   deferredPointers_.reserve(16);
   deferredKeys_.reserve(16);
   touches_.reserve(16);
@@ -46,15 +45,28 @@ void Input::queue(Raw raw) {
     feed.position = raw.position;
     bool pointer = true;
     switch (raw.kind) {
-      case Kind::Down: feed.kind = PointerFeed::Kind::Down; break;
-      case Kind::Move: feed.kind = PointerFeed::Kind::Move; break;
-      case Kind::Up: feed.kind = PointerFeed::Kind::Up; break;
-      case Kind::Cancel: feed.kind = PointerFeed::Kind::Cancel; break;
-      case Kind::ReleaseAll: feed.kind = PointerFeed::Kind::ReleaseAll; break;
-      default: pointer = false; break;
+      case Kind::Down:
+        feed.kind = PointerFeed::Kind::Down;
+        break;
+      case Kind::Move:
+        feed.kind = PointerFeed::Kind::Move;
+        break;
+      case Kind::Up:
+        feed.kind = PointerFeed::Kind::Up;
+        break;
+      case Kind::Cancel:
+        feed.kind = PointerFeed::Kind::Cancel;
+        break;
+      case Kind::ReleaseAll:
+        feed.kind = PointerFeed::Kind::ReleaseAll;
+        break;
+      default:
+        pointer = false;
+        break;
     }
     if (pointer) pointerObserver_(feed);
   }
+  raw.order = ++fed_;
   pending_.push_back(std::move(raw));
 }
 
@@ -147,7 +159,63 @@ bool Input::anyHeld() const {
 
 void Input::defer(const Raw& raw, std::vector<int>& deferredIds) {
   if (!contains(deferredIds, raw.id)) deferredIds.push_back(raw.id);
-  next_.push_back(raw);
+  const bool key = &deferredIds == &deferredKeys_;
+  // The front of a backlog that must wait again stays where it is.
+  if (applying_ && applying_->key == key && applying_->id == raw.id) {
+    deferredFront_ = true;
+    return;
+  }
+  backlogFor(key, raw.id).events.push_back(raw);
+}
+
+Input::Backlog& Input::backlogFor(bool key, int id) {
+  Backlog* reusable = nullptr;
+  for (Backlog& b : backlogs_) {
+    if (b.empty()) {
+      if (!reusable) reusable = &b;
+    } else if (b.key == key && b.id == id) {
+      return b;
+    }
+  }
+  if (!reusable) reusable = &backlogs_.emplace_back();
+  reusable->key = key;
+  reusable->id = id;
+  reusable->events.clear();
+  reusable->head = 0;
+  return *reusable;
+}
+
+void Input::applyBacklogs() {
+  // The fronts in the order they were fed, as if every waiting event were
+  // walked in order; a backlog whose front waits again is done for the frame.
+  // Only backlogs that held events when the frame began take part.
+  const size_t count = backlogs_.size();
+  for (;;) {
+    Backlog* next = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+      Backlog& b = backlogs_[i];
+      if (b.empty()) continue;
+      const std::vector<int>& blocked = b.key ? deferredKeys_ : deferredPointers_;
+      if (contains(blocked, b.id)) continue;
+      if (!next || b.events[b.head].order < next->events[next->head].order) next = &b;
+    }
+    if (!next) break;
+    applying_ = next;
+    deferredFront_ = false;
+    apply(next->events[next->head]);
+    applying_ = nullptr;
+    if (!deferredFront_) ++next->head;
+  }
+  for (Backlog& b : backlogs_) {
+    if (b.empty()) {
+      b.events.clear();
+      b.head = 0;
+    } else if (b.head >= 64 && b.head * 2 >= b.events.size()) {
+      // Applied events leave the front now and then, not on every frame.
+      b.events.erase(b.events.begin(), b.events.begin() + static_cast<std::ptrdiff_t>(b.head));
+      b.head = 0;
+    }
+  }
 }
 
 void Input::applyPointer(const Raw& raw) {
@@ -232,12 +300,14 @@ void Input::apply(const Raw& raw) {
       return applyKey(raw);
     case Kind::ReleaseAll: {
       for (size_t i = 0; i < touches_.size(); ++i) {
-        if (touches_[i].held) apply({Kind::Cancel, touches_[i].id, {}, {}});
+        if (touches_[i].held) apply({Kind::Cancel, touches_[i].id, {}, {}, raw.order});
       }
       for (PointerState& m : mouse_) {
-        if (m.held) apply({Kind::Up, m.id, m.position, {}});
+        if (m.held) apply({Kind::Up, m.id, m.position, {}, raw.order});
       }
-      for (size_t i = keysHeld_.size(); i-- > 0;) apply({Kind::KeyUp, keysHeld_[i], {}, {}});
+      for (size_t i = keysHeld_.size(); i-- > 0;) {
+        apply({Kind::KeyUp, keysHeld_[i], {}, {}, raw.order});
+      }
       return;
     }
     default:
@@ -282,12 +352,9 @@ void Input::inputPhase() {
   deferredPointers_.clear();
   deferredKeys_.clear();
 
-  next_.clear();
-  for (const Raw& raw : carried_) apply(raw);
+  applyBacklogs();
   for (const Raw& raw : pending_) apply(raw);
   pending_.clear();
-  carried_.swap(next_);
-  next_.clear();
   rebuildPointers();
 }
 

@@ -19,6 +19,7 @@
 // one that ends this frame) or, with no touch, the left mouse button.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -134,6 +135,18 @@ class Input : public SceneService, public SceneSystem {
     int id = 0;  // pointer id, or key code
     Vector2 position{0, 0};
     std::string text;
+    uint64_t order = 0;  // when it was fed; events keep this order across frames
+  };
+  // The events of one pointer or key that wait for a later frame, oldest
+  // first from `head`. Each frame takes from the front of each backlog what
+  // the frame can take, so a long backlog costs only what is applied, never
+  // a walk over everything that waits.
+  struct Backlog {
+    bool key = false;
+    int id = 0;
+    std::vector<Raw> events;
+    size_t head = 0;
+    bool empty() const { return head == events.size(); }
   };
 
   void queue(Raw raw);
@@ -143,13 +156,17 @@ class Input : public SceneService, public SceneSystem {
   void applyPointer(const Raw& raw);
   void applyKey(const Raw& raw);
   void defer(const Raw& raw, std::vector<int>& deferredIds);
+  Backlog& backlogFor(bool key, int id);
+  void applyBacklogs();
   PointerState* find(int id);
   void rebuildPointers();
 
   Scene& scene_;
   std::vector<Raw> pending_;
-  std::vector<Raw> carried_;  // events waiting for this frame
-  std::vector<Raw> next_;     // events waiting for the next frame
+  std::vector<Backlog> backlogs_;  // empty ones are kept for reuse
+  uint64_t fed_ = 0;               // events fed so far, for Raw::order
+  Backlog* applying_ = nullptr;    // the backlog whose front is being applied
+  bool deferredFront_ = false;     // ... and it had to wait again
   std::vector<int> deferredPointers_;
   std::vector<int> deferredKeys_;
   std::vector<PointerState> touches_;

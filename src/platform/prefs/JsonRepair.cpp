@@ -93,7 +93,8 @@ std::string PatchedJson::describe() const {
   return out;
 }
 
-PatchedJson patchUnreadableValues(std::string_view original, std::size_t maxPatches) {
+PatchedJson patchUnreadableValues(std::string_view original, std::size_t maxPatches,
+                                  bool patchKeys) {
   PatchedJson out{std::string(original), {}};
   // Offsets shift as tokens are replaced; `shift` maps back to the original.
   long shift = 0;
@@ -101,7 +102,7 @@ PatchedJson patchUnreadableValues(std::string_view original, std::size_t maxPatc
     Finder finder;
     json::sax_parse(out.text.begin(), out.text.end(), &finder);
     const auto& stop = finder.stop();
-    if (!stop || !stop->atValue || stop->token.size() > stop->position ||
+    if (!stop || (!stop->atValue && !patchKeys) || stop->token.size() > stop->position ||
         stop->position > out.text.size()) {
       break;
     }
@@ -111,7 +112,19 @@ PatchedJson patchUnreadableValues(std::string_view original, std::size_t maxPatc
     if (out.text.compare(start, stop->token.size(), stop->token) != 0) break;
     std::size_t end;
     std::string cause;
-    if (stop->id == 406) {
+    std::string replacement = "null";
+    if (!stop->atValue) {
+      // A key: only one that is not UTF-8 is patched, to a key the reader
+      // skips with its member.
+      if (stop->id != 101 || stop->token.empty() || stop->token[0] != '"' ||
+          stop->what.find("ill-formed UTF-8") == std::string::npos) {
+        break;
+      }
+      end = stringEnd(out.text, start);
+      if (end == std::string::npos) break;
+      cause = "a key that is not UTF-8";
+      replacement = "\"\\u0000\"";
+    } else if (stop->id == 406) {
       end = stop->position;
       cause = "a number too large for a double";
     } else if (stop->id == 101 && !stop->token.empty() && stop->token[0] == '"' &&
@@ -126,8 +139,8 @@ PatchedJson patchUnreadableValues(std::string_view original, std::size_t maxPatc
       break;
     }
     out.patches.push_back({static_cast<std::size_t>(static_cast<long>(start) - shift), cause});
-    out.text.replace(start, end - start, "null");
-    shift += 4 - static_cast<long>(end - start);
+    out.text.replace(start, end - start, replacement);
+    shift += static_cast<long>(replacement.size()) - static_cast<long>(end - start);
   }
   return out;
 }

@@ -6,6 +6,10 @@
 // there and reads on. The preference store and the JSON record reader use it.
 // Faults that leave no sound text after them (a syntax error, a cut-off file)
 // are not patched: the reader stops there as before.
+//
+// With `patchKeys`, a key that is not UTF-8 is patched too: it becomes
+// kUnreadableKey, which a reader skips with its member, so the members after
+// it are still read.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +32,12 @@ struct PatchedJson {
   std::string describe() const;
 };
 
+// What a patched key reads as: one NUL character, which no key of the game's
+// holds.
+inline constexpr std::string_view kUnreadableKey{"\0", 1};
+
 // At most `maxPatches` values are patched: each costs a parse of the text.
-PatchedJson patchUnreadableValues(std::string_view text, std::size_t maxPatches = 16);
+PatchedJson patchUnreadableValues(std::string_view text, std::size_t maxPatches = 16,
+                                  bool patchKeys = false);
 
 }  // namespace Platform

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -148,7 +150,9 @@ class StoreReader {
   using json = nlohmann::json;
   using Value = std::variant<int, std::string>;
 
-  explicit StoreReader(std::map<std::string, Value, std::less<>>& values) : values_(values) {}
+  // `text` is what the parser reads; it must outlive the reader.
+  StoreReader(std::string_view text, std::map<std::string, Value, std::less<>>& values)
+      : text_(text), values_(values) {}
 
   bool null() { return unsupported(); }
   bool boolean(bool) { return unsupported(); }
@@ -169,6 +173,9 @@ class StoreReader {
   bool key(json::string_t& k) {
     if (depth_ != 1) return true;
     commit();  // the separator before this key closed the previous member
+    // A key that was not UTF-8 (patched): its member is lost, and the patch
+    // already says so.
+    skip_ = k == kUnreadableKey;
     key_ = std::move(k);
     inMember_ = true;
     return true;
@@ -188,12 +195,15 @@ class StoreReader {
     --depth_;
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception&) {
     errorAt_ = position;
-    // A string is whole once its closing quote was read; a number may have
-    // been cut short, and its separator (which would prove it whole) is not
-    // reported to a reader like this one, so it is dropped.
-    if (inMember_ && !bad_ && pending_ && std::holds_alternative<std::string>(*pending_)) commit();
+    // A string is whole once its closing quote was read; a number only once
+    // the separator after it was, since a cut-off 123 reads as 12.
+    if (inMember_ && !bad_ && pending_ &&
+        (std::holds_alternative<std::string>(*pending_) || numberEnded(position, token))) {
+      commit();
+    }
     return false;
   }
 
@@ -222,8 +232,29 @@ class StoreReader {
     notObject_ = true;
     return false;
   }
+  // Whether the number being read had ended when the parser failed: a
+  // separator (a comma, a space, a brace) came after its digits. `token` is
+  // the text the parser failed on, which ends at byte `position`; it starts
+  // either with the number itself or with something after it.
+  bool numberEnded(std::size_t position, std::string_view token) const {
+    const std::size_t end = std::min(position, text_.size());
+    if (token.size() > end) return false;
+    std::size_t before = end - token.size();
+    while (before > 0 && std::isspace(static_cast<unsigned char>(text_[before - 1]))) --before;
+    if (before == 0 || text_[before - 1] != ':') return true;  // a later token
+    constexpr std::string_view numberChars = "-+0123456789.eE";
+    const std::size_t after = token.find_first_not_of(numberChars);
+    if (after == std::string_view::npos) return false;
+    return std::string_view(", \t\r\n}]").find(token[after]) != std::string_view::npos;
+  }
+
   void commit() {
     if (!inMember_) return;
+    if (skip_) {
+      inMember_ = bad_ = skip_ = false;
+      pending_.reset();
+      return;
+    }
     if (bad_ || !pending_) {
       wrongType_.push_back(key_);
     } else {
@@ -233,10 +264,12 @@ class StoreReader {
     pending_.reset();
   }
 
+  std::string_view text_;
   std::map<std::string, Value, std::less<>>& values_;
   int depth_ = 0;
   bool inMember_ = false;
   bool bad_ = false;
+  bool skip_ = false;
   bool notObject_ = false;
   std::string key_;
   std::optional<Value> pending_;
@@ -248,9 +281,9 @@ class StoreReader {
 std::string parseStore(std::string_view original,
                        std::map<std::string, StoreReader::Value, std::less<>>& values) {
   if (original.empty()) return "is empty";
-  PatchedJson patched = patchUnreadableValues(original);
+  PatchedJson patched = patchUnreadableValues(original, 16, /*patchKeys=*/true);
   const std::string& text = patched.text;
-  StoreReader reader(values);
+  StoreReader reader(text, values);
   nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
   if (reader.isNotObject()) return "is not a JSON object";
   std::string problem;

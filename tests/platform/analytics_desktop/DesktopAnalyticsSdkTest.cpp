@@ -1,10 +1,17 @@
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <optional>
+#include <thread>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -12,6 +19,8 @@
 #include "platform/Log.hpp"
 #include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
 #include "platform/prefs/PrefsTestSupport.hpp"
+
+extern char** environ;
 
 using namespace Platform;
 using namespace Platform::AnalyticsDesktop;
@@ -185,6 +194,73 @@ TEST(DesktopAnalyticsSdk, OnlyHttpAndHttpsCollectorsAreUsedAndEventsStayOtherwis
     for (const auto& e : log.entries()) EXPECT_EQ(e.text.find("K3Y"), std::string::npos);
   }
   EXPECT_EQ(collectorHost("HTTPS://Example.com:8443/x"), "Example.com");
+}
+
+TEST(DesktopAnalyticsSdk, ACleanEndRemovesWhatTheCollectorTookAndKeepsTheSendersLastLines) {
+  PrefsTest::TempFolder folder;
+  LocalCollector collector;
+  collector.queueAnswers({500});
+  Log::Capture log;
+  {
+    DesktopAnalyticsSdk sdk(optionsFor(folder, collector.url()));
+    for (int n = 0; n < 5; ++n) {
+      sdk.reportEvent("level_finish", EventParams().add("level_number", n));
+    }
+    sdk.sendEventsBuffer();
+    // Delivered, but never pumped: only the end can remove them, and the line
+    // on the recovery after the first answer's 500 is still in the sender's
+    // queue.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (collector.acceptedCount() < 5 && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(collector.acceptedCount(), 5u);
+    // The answer is back a moment after the collector took the batch.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(log.countContaining("takes events again"), 1u);
+  DesktopAnalyticsSdk offline(optionsFor(folder, ""));
+  EXPECT_EQ(offline.pendingEvents(), 0u);
+}
+
+// Two runs on one data folder, each reporting its own events at the same
+// time: the collector sees every event exactly once.
+TEST(DesktopAnalyticsSdk, TwoProcessesOnOneOutboxPostEachEventOnce) {
+  PrefsTest::TempFolder folder;
+  LocalCollector collector;
+  const std::string outbox = (folder / "analytics-outbox.sqlite").string();
+  const std::string url = collector.url();
+  const int count = 300;
+  pid_t pids[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string first = std::to_string(i * count), n = std::to_string(count);
+    std::vector<char*> argv = {const_cast<char*>(CORN_OUTBOX_WRITER),
+                               const_cast<char*>(outbox.c_str()), const_cast<char*>(first.c_str()),
+                               const_cast<char*>(url.c_str()), const_cast<char*>(n.c_str()),
+                               nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ(posix_spawn(&pids[i], CORN_OUTBOX_WRITER, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  // Whatever the last one left goes out with the next run.
+  {
+    DesktopAnalyticsSdk sdk(optionsFor(folder, url));
+    ASSERT_TRUE(pumpUntil(sdk, [&] { return collector.acceptedCount() >= 2 * count; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::map<int, int> seen;
+  for (const auto& e : collector.accepted()) ++seen[e["params"]["n"].get<int>()];
+  EXPECT_EQ(seen.size(), size_t{2 * count});
+  int twice = 0;
+  for (const auto& [n, times] : seen) twice += times > 1 ? 1 : 0;
+  EXPECT_EQ(twice, 0) << "of " << collector.acceptedCount() << " posted";
 }
 
 TEST(DesktopAnalyticsSdk, WithoutAnOutboxEventsAreDroppedQuietly) {

@@ -1,8 +1,13 @@
 // The texture atlas's packing and PNG files.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.hpp"
@@ -66,6 +71,46 @@ TEST(Png, WritesAndReadsBackTheSamePixels) {
   EXPECT_EQ(log.countContaining("/nonexistent-folder/shot.png"), 1u);
   EXPECT_FALSE(readPng("/nonexistent-folder/shot.png", back));
   EXPECT_EQ(log.countContaining("/nonexistent-folder/shot.png"), 2u);
+}
+
+// A PNG header that claims a huge picture is refused before its pixels are
+// allocated (65535 x 65535 would be 17 GB), and one just past the side cap
+// too; a FIFO at the path neither blocks nor is read.
+TEST(PngFiles, APictureClaimingTooManyPixelsIsRefusedBeforeItsPixels) {
+  const auto crc32 = [](const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  const auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  const auto header = [&](uint32_t width, uint32_t height) {
+    // IHDR: 8-bit RGBA, then an empty IDAT: no pixel data at all.
+    const std::string ihdr = "IHDR" + be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc32(ihdr)) + be32(0) +
+           "IDAT" + be32(crc32("IDAT")) + be32(0) + "IEND" + be32(crc32("IEND"));
+  };
+  CornTest::TempFolder tmp;
+  for (const auto& [width, height] : {std::pair{65535u, 65535u}, std::pair{kMaxPngSide + 1, 1u}}) {
+    const std::string path = (tmp / "huge.png").string();
+    std::ofstream(path, std::ios::binary) << header(width, height);
+    Log::Capture log;
+    Bitmap image;
+    EXPECT_FALSE(readPng(path, image));
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_EQ(log.countContaining("claims " + std::to_string(width) + "x" + std::to_string(height)),
+              1u);
+  }
+  ASSERT_EQ(::mkfifo((tmp / "fifo.png").c_str(), 0600), 0);
+  Log::Capture log;
+  Bitmap image;
+  EXPECT_FALSE(readPng((tmp / "fifo.png").string(), image));
+  EXPECT_EQ(log.countContaining("is not a regular file"), 1u);
 }
 
 }  // namespace

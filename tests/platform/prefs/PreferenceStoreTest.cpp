@@ -202,6 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"a", 1}, {"c", 2}},
                 {},
                 "a string that is not UTF-8 at byte 14"},
+        // Its comma was read, so 12 is whole although the text breaks after it.
+        BadFile{"SyntaxErrorAfterANumbersComma",
+                R"({"a": 1, "c": 12, !!!})",
+                {{"a", 1}, {"c", 12}},
+                {},
+                "is not JSON"},
+        BadFile{"KeyNotUtf8",
+                "{\"a\": 1, \"k\xff\": 5, \"PlayerData\": \"{}\", \"c\": 2}",
+                {{"a", 1}, {"c", 2}},
+                {{"PlayerData", "{}"}},
+                "a key that is not UTF-8 at byte 9"},
         BadFile{"LoneSurrogate",
                 R"({"s": "\ud800", "t": "ok"})",
                 {},
@@ -554,6 +565,78 @@ TEST(PreferenceStore, EveryFileOperationOfASaveFailingInTurnLosesNothing) {
     EXPECT_EQ(reopened.getInt("level"), 3);
     EXPECT_EQ(reopened.getString("padding").size(), 64u);
   }
+}
+
+// Every single-byte change of a store as the game writes it: a member whose
+// own bytes (key, value and the separator after it) were not touched is read
+// back when it comes before the change, and wherever it is when the change
+// puts a byte that is not UTF-8 inside another key or string.
+TEST(PreferenceStore, EverySingleByteChangeLosesNoMemberItDidNotTouch) {
+  TempFolder tmp;
+  {
+    PreferenceStore store;
+    store.open(tmp.path());
+    store.setInt("sound", 1);
+    store.setInt("vibro", -250);
+    store.setString("PlayerData", R"({"level":3,"money":120})");
+    store.setString("name", "corn");
+    ASSERT_TRUE(store.save());
+  }
+  const std::string text = readFile(tmp / PreferenceStore::kFileName);
+  PreferenceStore::Values original;
+  ASSERT_EQ(PreferenceStore::parseFileText(text, original), "");
+  ASSERT_EQ(original.size(), 4u);
+  // Each member's bytes, from its key's opening quote to its separator, and
+  // the bytes inside its key and string value.
+  struct Span {
+    std::string key;
+    size_t begin, end;                               // [begin, end]
+    std::vector<std::pair<size_t, size_t>> strings;  // contents, [first, last)
+  };
+  std::vector<Span> spans;
+  for (const auto& [key, value] : original) {
+    const size_t begin = text.find("\"" + key + "\"");
+    ASSERT_NE(begin, std::string::npos) << key;
+    Span span{key, begin, 0, {{begin + 1, begin + 1 + key.size()}}};
+    size_t at = text.find(':', begin + key.size() + 2) + 1;
+    while (text[at] == ' ' || text[at] == '\n') ++at;
+    if (text[at] == '"') {
+      size_t close = at + 1;
+      while (text[close] != '"') close += text[close] == '\\' ? 2 : 1;
+      span.strings.push_back({at + 1, close});
+      at = close + 1;
+    }
+    span.end = text.find_first_of(",}", at);
+    spans.push_back(span);
+  }
+  size_t checked = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    for (int b = 0; b < 256; ++b) {
+      if (static_cast<char>(b) == text[i]) continue;
+      std::string changed = text;
+      changed[i] = static_cast<char>(b);
+      PreferenceStore::Values read;
+      PreferenceStore::parseFileText(changed, read);
+      // Inside a key or string, away from an escape, with a byte that
+      // cannot start UTF-8 here (the text around it is ASCII).
+      bool inString = false;
+      for (const Span& s : spans) {
+        for (auto [first, last] : s.strings) inString = inString || (i >= first && i < last);
+      }
+      const bool escape = text[i] == '\\' || (i > 0 && text[i - 1] == '\\');
+      const bool notUtf8 = b >= 0x80 && inString && !escape;
+      for (const Span& s : spans) {
+        if (i >= s.begin && i <= s.end) continue;  // its own bytes
+        if (i < s.begin && !notUtf8) continue;     // after a break, nothing is promised
+        ++checked;
+        const auto it = read.find(s.key);
+        ASSERT_TRUE(it != read.end() && it->second == original.at(s.key))
+            << "byte " << i << " set to " << b << " lost \"" << s.key << "\" in:\n"
+            << changed;
+      }
+    }
+  }
+  EXPECT_GT(checked, 10000u);
 }
 
 }  // namespace
