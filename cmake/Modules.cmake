@@ -11,6 +11,28 @@ function(corn_collect out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# corn_precompile(<target> <header>...): a precompiled header of the standard
+# library parts nearly every file includes, plus the named headers. A source
+# still includes what it uses; the precompiled header only saves reading the
+# same few hundred thousand lines again in every file. With clang it halves a
+# cold Debug build; with g++ 12 it saves far less (its time goes to
+# optimising) and makes that release report false -Warray-bounds inside
+# libstdc++'s string copies, so it is on for clang (emcc included) only.
+# CORN_PCH=OFF builds without it.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(corn_pch_default ON)
+else()
+  set(corn_pch_default OFF)
+endif()
+option(CORN_PCH "Precompile the headers most sources include" ${corn_pch_default})
+function(corn_precompile target)
+  if(CORN_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <cmath> <cstdint> <functional> <memory> <optional> <string>
+      <string_view> <vector> ${ARGN})
+  endif()
+endfunction()
+
 # corn_test(<name> <dir> LIBS <lib>... [EXCLUDE <subdir>...]): one GoogleTest
 # binary for the tests below <dir>, registered with CTest test by test.
 function(corn_test name dir)
@@ -23,6 +45,7 @@ function(corn_test name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE CORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  corn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> <platform/Scene.hpp> <platform/Log.hpp>)
   include(GoogleTest)
   # NO_PRETTY_VALUES: a value-parameterised case is named by its suite, test
   # and case name alone, not followed by a print of its parameter.
