@@ -23,7 +23,8 @@
 //
 // Analytics: the level events go to an outbox in the same data folder (none
 // without one) and to the collector that --analytics-url, or else the
-// content's analytics.json, names; --app-link and
+// content's analytics.json (read with the content, so the demo and the
+// developer screens have none) names; --app-link and
 // --deferred-app-link stand for what the operating system hands a launched app.
 #include <cstdio>
 #include <filesystem>
@@ -34,12 +35,11 @@
 #include "game/ContentFolder.hpp"
 #include "game/DemoScene.hpp"
 #include "game/GameScene.hpp"
-#include "game/host/ToolHost.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/host/ToolHost.hpp"
 #include "game/screens/Screens.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
-#include "platform/analytics_desktop/AnalyticsSetting.hpp"
 #include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
 #include "platform/analytics_desktop/DesktopSocialSdk.hpp"
 #include "platform/desktop/CommandLine.hpp"
@@ -105,9 +105,8 @@ int main(int argc, char** argv) {
   if (!dataFolder.empty()) {
     analyticsOptions.outboxFile = dataFolder / AnalyticsDesktop::kOutboxFileName;
   }
-  analyticsOptions.collectorUrl = !options.analyticsUrl.empty()
-                                      ? options.analyticsUrl
-                                      : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
+  analyticsOptions.collectorUrl =
+      !options.analyticsUrl.empty() ? options.analyticsUrl : content.analytics.collectorUrl;
   AnalyticsDesktop::DesktopAnalyticsSdk analytics(std::move(analyticsOptions));
   AnalyticsSdk::setCurrent(&analytics);
   AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
