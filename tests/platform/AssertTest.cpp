@@ -113,9 +113,16 @@ TEST(BrokenInvariant, StopsTheProcessWithItsLineUnderTheAbortingHook) {
   GTEST_SKIP() << "release builds compile the checks away and only recover";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A tree that aborts starts its test binaries with the aborting hook
+  // (CORN_ASSERT_ABORT); elsewhere the test puts it in.
+#ifdef CORN_ASSERT_ABORT_DEFAULT
+  constexpr bool kStartsAborting = true;
+#else
+  constexpr bool kStartsAborting = false;
+#endif
   EXPECT_DEATH(
       {
-        setAssertHook(&abortOnAssert);
+        if (!kStartsAborting) setAssertHook(&abortOnAssert);
         SlotTable<void>().retire(7);
       },
       "SlotTable.hpp:[0-9]+: broken invariant: SlotTable: retire of a slot never made");
