@@ -18,27 +18,24 @@
 
 #include "game/GameRig.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path tempFolder(const std::string& name) {
-  fs::path p =
-      fs::temp_directory_path() / ("corn-content-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(p);
-  return p;
-}
-
-// A copy of the shipped content with one file changed by `edit`.
-fs::path brokenCopy(const std::string& name, const std::string& file,
+// A copy of the shipped content inside `temp` with one file changed by
+// `edit`; a file the shipped content does not have starts as {}.
+fs::path brokenCopy(const CornTest::TempFolder& temp, const std::string& file,
                     const std::function<void(json&)>& edit) {
-  const fs::path folder = tempFolder(name);
+  const fs::path folder = temp / "content";
   fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
-  std::ifstream in(folder / file);
-  json doc = json::parse(in);
-  in.close();
+  json doc = json::object();
+  if (fs::exists(folder / file)) {
+    std::ifstream in(folder / file);
+    doc = json::parse(in);
+  }
   edit(doc);
   std::ofstream(folder / file) << doc.dump(2);
   return folder;
@@ -117,25 +114,65 @@ TEST(ContentCheck, EachAuthoringFaultIsReportedWithItsFileAndPath) {
       {"wrong type", "seeds.json",
        [](json& d) { d["slices"]["kernels"]["rings"][0]["count"] = "14"; },
        "seeds.json: slices.kernels.rings[0].count: expected a whole number, found a string"},
+      // Kinds are read by their enum's names; an unknown one lists them all.
+      {"unknown mesh", "scene.json", [](json& d) { d["character"]["body"][0]["mesh"] = "cone"; },
+       "scene.json: character.body[0].mesh: 'cone' is none of sphere, box, cylinder, capsule"},
+      {"unknown ease", "ui.json",
+       [](json& d) { d["tweens"]["pulse"]["groups"][0]["entries"][0]["ease"] = "InOutSin"; },
+       "ui.json: tweens.pulse.groups[0].entries[0].ease: 'InOutSin' is none of Linear, InSine,"},
+      {"unknown loop", "ui.json",
+       [](json& d) { d["tweens"]["pulse"]["groups"][0]["entries"][0]["loopType"] = "PingPong"; },
+       "ui.json: tweens.pulse.groups[0].entries[0].loopType: 'PingPong' is none of Restart, "
+       "Yoyo, Incremental"},
+      {"unknown alignment", "ui.json",
+       [](json& d) { d["windows"]["gameplay"]["elements"][2]["text"]["alignment"] = "Middle"; },
+       "ui.json: windows.gameplay.elements[2].text.alignment: 'Middle' is none of UpperLeft,"},
+      {"unknown effect", "effects.json", [](json& d) { d["pool"]["spray"]["type"] = "sparks"; },
+       "effects.json: pool.spray.type: 'sparks' is none of hair, spray, plusOne, coinShower, "
+       "flyingCoins"},
+      {"kind not text", "seeds.json", [](json& d) { d["seeds"]["kernel"]["kind"] = 1; },
+       "seeds.json: seeds.kernel.kind: expected a string, found a number"},
+      {"duplicate element", "ui.json",
+       [](json& d) { d["windows"]["gameplay"]["elements"][4]["name"] = "Score Panel"; },
+       "ui.json: windows.gameplay.elements[4].name: 'Score Panel' is already the name of "
+       "windows.gameplay.elements[1]"},
+      {"analytics url", "analytics.json", [](json& d) { d["collectorUrl"] = 7; },
+       "analytics.json: collectorUrl: expected a string, found a number"},
+      {"analytics key", "analytics.json", [](json& d) { d["collectorURL"] = "https://a.test"; },
+       "analytics.json: collectorURL: unknown key"},
   };
   for (const Broken& c : cases) {
-    const fs::path folder = brokenCopy(c.name, c.file, c.edit);
-    const std::string problems = problemsOf(folder);
+    CornTest::TempFolder temp;
+    const std::string problems = problemsOf(brokenCopy(temp, c.file, c.edit));
     EXPECT_NE(problems.find(std::string("\n") + c.expected), std::string::npos)
         << c.name << ": reported instead:\n"
         << problems;
-    fs::remove_all(folder);
   }
 }
 
+TEST(ContentCheck, AnalyticsJsonIsOptionalAndNamesTheCollector) {
+  CornTest::TempFolder temp;
+  const fs::path folder = brokenCopy(
+      temp, "analytics.json", [](json& d) { d["collectorUrl"] = "https://collect.test/v1"; });
+  Game::GameContent content;
+  Game::ContentProblems problems;
+  EXPECT_TRUE(Game::loadContent(folder.string(), content, problems)) << problems.lines()[0];
+  EXPECT_EQ(content.analytics.collectorUrl, "https://collect.test/v1");
+
+  Game::GameContent shipped;
+  ASSERT_FALSE(fs::exists(fs::path(GameTest::shippedContent()) / "analytics.json"));
+  EXPECT_TRUE(Game::loadContent(GameTest::shippedContent(), shipped, problems));
+  EXPECT_EQ(shipped.analytics.collectorUrl, "");
+}
+
 TEST(ContentCheck, AFileThatIsNotJsonIsOneLine) {
-  const fs::path folder = tempFolder("not json");
+  CornTest::TempFolder temp;
+  const fs::path folder = temp / "content";
   fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
   std::ofstream(folder / "levels.json") << "{ \"levels\": [ ";
   const std::string problems = problemsOf(folder);
   EXPECT_EQ(problems.rfind("\nlevels.json: not valid JSON", 0), 0u) << problems;
   EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 2) << problems;
-  fs::remove_all(folder);
 }
 
 // ---- the corn executable ---------------------------------------------------
@@ -143,8 +180,8 @@ TEST(ContentCheck, AFileThatIsNotJsonIsOneLine) {
 // Runs corn with `args`, or with `args` as the whole command when
 // `prefixBinary` is false (a command that wraps corn).
 int run(const std::string& args, std::string* output = nullptr, bool prefixBinary = true) {
-  const std::string out =
-      (fs::temp_directory_path() / ("corn-run-" + std::to_string(::getpid()))).string();
+  CornTest::TempFolder temp;
+  const std::string out = (temp / "output").string();
   const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
                               (prefixBinary ? std::string(CORN_BINARY) + " " : std::string()) +
                               args + " >" + out + " 2>&1";
@@ -155,14 +192,14 @@ int run(const std::string& args, std::string* output = nullptr, bool prefixBinar
     text << in.rdbuf();
     *output = text.str();
   }
-  fs::remove(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(ContentCheck, TheGameRefusesBrokenContentWithStatusTwoAndLeavesTheRecord) {
+  CornTest::TempFolder temp;
   const fs::path folder =
-      brokenCopy("refused", "cobs.json", [](json& d) { d["cobs"]["first"]["appearTime"] = 0; });
-  const fs::path data = tempFolder("refused-data");
+      brokenCopy(temp, "cobs.json", [](json& d) { d["cobs"]["first"]["appearTime"] = 0; });
+  const fs::path data = temp / "data";
   fs::create_directories(data);
   std::string output;
   EXPECT_EQ(run("--check-content " + folder.string(), &output), 2);
@@ -175,12 +212,11 @@ TEST(ContentCheck, TheGameRefusesBrokenContentWithStatusTwoAndLeavesTheRecord) {
       2);
   EXPECT_NE(output.find("cobs.json: cobs.first.appearTime"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_empty(data)) << "the record was touched";
-  fs::remove_all(folder);
-  fs::remove_all(data);
 }
 
 TEST(ContentCheck, AHeadlessRunOnTheShippedContentWritesThePlayerRecord) {
-  const fs::path data = tempFolder("record");
+  CornTest::TempFolder temp;
+  const fs::path data = temp.path();
   std::string output;
   ASSERT_EQ(run("--headless --frames 30 --fixed-dt 0.0166667 --data-dir " + data.string(), &output),
             0)
@@ -190,7 +226,6 @@ TEST(ContentCheck, AHeadlessRunOnTheShippedContentWritesThePlayerRecord) {
   const json store = json::parse(in, nullptr, false);
   ASSERT_FALSE(store.is_discarded());
   EXPECT_NE(store.dump().find("PlayerData"), std::string::npos) << store.dump();
-  fs::remove_all(data);
 }
 
 // Whatever sits at a content path that is not a readable file of sane size,
@@ -218,11 +253,13 @@ TEST(ContentCheck, EveryContentPathRefusesWhatIsNotARegularFileOfSaneSize) {
        },
        "is larger than"},
   };
-  const fs::path data = tempFolder("bad-path-data");
+  CornTest::TempFolder dataTemp;
+  const fs::path data = dataTemp.path();
   for (const char* path : paths) {
     for (const auto& kind : kinds) {
       const std::string label = std::string(path) + " as " + kind.name;
-      const fs::path folder = tempFolder("bad-path");
+      CornTest::TempFolder temp;
+      const fs::path folder = temp / "content";
       fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
       ASSERT_TRUE(fs::exists(folder / path)) << label;
       fs::remove(folder / path);
@@ -237,25 +274,24 @@ TEST(ContentCheck, EveryContentPathRefusesWhatIsNotARegularFileOfSaneSize) {
         // One line for the fault and the count of faults after it.
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << label << ": " << output;
       }
-      fs::remove_all(folder);
     }
   }
-  fs::remove_all(data);
 }
 
 TEST(ContentCheck, AnOverLongFileNameIsOneLine) {
-  const fs::path folder = brokenCopy("long-name", "sounds.json", [](json& d) {
+  CornTest::TempFolder temp;
+  const fs::path folder = brokenCopy(temp, "sounds.json", [](json& d) {
     d["sounds"]["hit"]["file"] = "sounds/" + std::string(300, 'x') + ".wav";
   });
   const std::string problems = problemsOf(folder);
   EXPECT_NE(problems.find("\nsounds.json: sounds.hit.file: 'sounds/xxx"), std::string::npos)
       << problems;
   EXPECT_NE(problems.find("the name is too long"), std::string::npos) << problems;
-  fs::remove_all(folder);
 }
 
 TEST(ContentCheck, BytesAfterTheDocumentAndControlBytesAreOneEscapedLine) {
-  const fs::path folder = tempFolder("trailing");
+  CornTest::TempFolder temp;
+  const fs::path folder = temp / "content";
   fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
   {
     std::ofstream out(folder / "levels.json", std::ios::app | std::ios::binary);
@@ -267,7 +303,6 @@ TEST(ContentCheck, BytesAfterTheDocumentAndControlBytesAreOneEscapedLine) {
       << problems;
   EXPECT_NE(problems.find("\ncobs.json: not valid JSON"), std::string::npos) << problems;
   EXPECT_EQ(problems.find('\x1b'), std::string::npos) << problems;
-  fs::remove_all(folder);
 }
 
 }  // namespace
