@@ -27,10 +27,12 @@ void ChildTree::remove(int leaf) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   l.lo.setValue(inf, inf, inf);
   l.hi.setValue(-inf, -inf, -inf);
-  for (int n = l.node; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) refit(n);
+  // A box that did not shrink leaves every box above it as it was.
+  for (int n = l.node; n >= 0 && refit(n); n = nodes_[static_cast<size_t>(n)].parent) {
+  }
 }
 
-void ChildTree::refit(int index) {
+bool ChildTree::refit(int index) {
   Node& n = nodes_[static_cast<size_t>(index)];
   constexpr float inf = std::numeric_limits<float>::infinity();
   btVector3 lo(inf, inf, inf);
@@ -46,8 +48,10 @@ void ChildTree::refit(int index) {
       hi.setMax(nodes_[static_cast<size_t>(c)].hi);
     }
   }
+  if (lo == n.lo && hi == n.hi) return false;
   n.lo = lo;
   n.hi = hi;
+  return true;
 }
 
 int ChildTree::buildRange(int begin, int end, int parent) {

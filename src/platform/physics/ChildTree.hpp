@@ -83,7 +83,8 @@ class ChildTree {
            ahi.y() >= blo.y() && alo.z() <= bhi.z() && ahi.z() >= blo.z();
   }
   int buildRange(int begin, int end, int parent);
-  void refit(int node);
+  // Recomputes the node's box from its children; whether it changed.
+  bool refit(int node);
 
   std::vector<Node> nodes_;
   std::vector<Leaf> leaves_;

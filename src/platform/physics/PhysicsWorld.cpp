@@ -500,8 +500,9 @@ void PhysicsWorld::Impl::markPending(int slot) {
 
 void PhysicsWorld::Impl::markSubtreePending(GameObject& object) {
   for (const auto& comp : object.components()) {
-    auto* c = dynamic_cast<Collider*>(comp.get());
-    if (c && c->world_ == &owner && c->slot_ >= 0) markPending(c->slot_);
+    if (!CallPoints::is(*comp, ComponentType::kCollider)) continue;
+    auto* c = static_cast<Collider*>(comp.get());
+    if (c->world_ == &owner && c->slot_ >= 0) markPending(c->slot_);
   }
   for (const auto& child : object.children()) markSubtreePending(*child);
 }
@@ -550,8 +551,9 @@ void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
 Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
     for (const auto& comp : o->components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-      if (rb && rb->world_ == &owner && rb->slot_ >= 0) return rb;
+      if (!CallPoints::is(*comp, ComponentType::kRigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(comp.get());
+      if (rb->world_ == &owner && rb->slot_ >= 0) return rb;
     }
   }
   return nullptr;
