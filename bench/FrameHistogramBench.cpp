@@ -100,8 +100,8 @@ void BM_AutoplayedLevelFrames(benchmark::State& state) {
         ++buckets[b];
         // A change shows in the frame of its event, the frame before it (the
         // load that onCornSpawned follows) and the one after.
-        const bool near = changes[i] || (i + 1 < times.size() && changes[i + 1]) ||
-                          (i > 0 && changes[i - 1]);
+        const bool near =
+            changes[i] || (i + 1 < times.size() && changes[i + 1]) || (i > 0 && changes[i - 1]);
         worst = std::max(worst, ms);
         (near ? worstCob : worstOther) = std::max(near ? worstCob : worstOther, ms);
         if (near) {

@@ -26,8 +26,7 @@ void BM_ShippedLongCobLoadAndRelease(benchmark::State& state) {
   Bench::ShippedGame game(content);
   Platform::Scene& scene = game.scene();
   scene.tick(Bench::kGameFrame);
-  const CornController* source =
-      game.parts.level->Levels().front().cornReferences.front().get();
+  const CornController* source = game.parts.level->Levels().front().cornReferences.front().get();
   const size_t count =
       source->gameObject().getComponentsInChildren<Corn::LevelSystem::SeedController>().size();
   Clock::duration load{}, release{};
