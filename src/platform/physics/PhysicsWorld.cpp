@@ -608,7 +608,9 @@ void PhysicsWorld::Impl::flushPending() {
     }
   }
   for (int slot : liveBodies) {
-    if (bodies[static_cast<size_t>(slot)].dirty) updateBody(slot);
+    BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    if (b.dirty) updateBody(slot);
+    if (b.trigger >= 0) groups[static_cast<size_t>(b.trigger)].triggers.refitStale();
   }
 }
 
