@@ -63,8 +63,11 @@ void BM_AutoplayedLevelFrames(benchmark::State& state) {
       bot.beforeFrame(scene, input, Bench::kGameFrame);
       scene.tick(Bench::kGameFrame);
     };
-    // A round of the level first, so every buffer and pool has grown.
-    while (!levelDone) frame();
+    // A few rounds of the level first, so every buffer and pool has grown.
+    for (int round = 0; round < 3; ++round) {
+      levelDone = false;
+      while (!levelDone) frame();
+    }
     std::vector<double> times;
     std::vector<uint8_t> changes;
     std::vector<uint8_t> quiet;

@@ -45,13 +45,12 @@ constexpr int kBottomUpLeaves = 4;
 // collision algorithms whenever two bodies start or stop touching, and shapes
 // with every collider, so a freed block is kept for the next request of its
 // size instead of going back. The pool keeps what the busiest moment needed;
-// blocks above kPooledMax go straight to operator new. One lock for all
+// larger blocks go straight to operator new. One lock for all
 // worlds: the engine allocates rarely, and worlds may live on other threads.
 class EnginePool {
  public:
   static constexpr size_t kHeader = 16;  // keeps the engine's blocks 16-byte aligned
-  static constexpr int kClasses = 13;    // 32 bytes to kPooledMax
-  static constexpr size_t kPooledMax = size_t{32} << (kClasses - 1);
+  static constexpr int kClasses = 13;    // 32 bytes to 128 KiB
 
   void* allocate(size_t size) {
     const int c = classOf(size + kHeader);
