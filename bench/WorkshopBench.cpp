@@ -6,12 +6,11 @@
 // per-clip cap and then recycled.
 //
 // The frame in which a full peel falls off copies the peel template (content
-// being loaded, once every two seconds of holding): its allocations are left
-// out of the "allocs" count, its time is not. The count is reported, not
-// required to be zero: the runtime underneath still allocates in this frame
-// (the physics engine's pair caches whenever two balls start or stop
-// touching, tween cores for the bumps). The game's own pieces in it do not,
-// which the sound benchmark below holds them to.
+// being loaded, once every two seconds of holding), and the one after starts
+// the new peel's routines: their allocations are counted apart ("peelAllocs"),
+// their time is not. Every other frame must allocate nothing ("allocs"), the
+// physics engine's pair caches as balls start and stop touching and the
+// tweens of the bumps included.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -65,21 +64,29 @@ void BM_WorkshopFrame(benchmark::State& state) {
   // Every ball in the air, every sound copy made, every list at its size.
   for (int i = 0; i < 900; ++i) play();
 
-  std::uint64_t counted = 0;
-  std::int64_t steadyFrames = 0;
+  std::uint64_t counted = 0, turnAllocations = 0;
+  std::int64_t steadyFrames = 0, turnFrames = 0;
+  int sinceTurn = 2;
   for (auto _ : state) {
     PeelObject* peel = PeelController::Instance()->current();
     std::uint64_t before = Bench::allocationCount();
     play();
     std::uint64_t made = Bench::allocationCount() - before;
-    if (PeelController::Instance()->current() == peel) {
+    sinceTurn = PeelController::Instance()->current() == peel ? sinceTurn + 1 : 0;
+    if (sinceTurn > 1) {
       counted += made;
       ++steadyFrames;
+    } else {
+      turnAllocations += made;
+      ++turnFrames;
     }
   }
   double perFrame =
       steadyFrames ? static_cast<double>(counted) / static_cast<double>(steadyFrames) : 0.0;
   state.counters["allocs"] = perFrame;
+  state.counters["peelAllocs"] =
+      turnFrames ? static_cast<double>(turnAllocations) / static_cast<double>(turnFrames) : 0.0;
+  Bench::requireNoAllocations(state, perFrame, "a workshop frame");
 }
 BENCHMARK(BM_WorkshopFrame);
 

@@ -2,6 +2,13 @@
 // and every Ref that was copied along, so the Refs that pointed inside the
 // original can be pointed inside the copy once the whole tree exists. Used by
 // the scene's instantiate only.
+//
+// The mapping is written on the originals themselves (Object::cloneCopy_) and
+// taken off them when the context ends, so a copy costs the same per object
+// whatever the size of the tree. Contexts may nest: an inner one that maps an
+// object the outer one mapped puts the outer's mapping back when it ends. An
+// original must outlive the context that mapped it (copies run within one
+// call, and destruction waits for the end of the frame).
 #pragma once
 
 #include <cstddef>
@@ -24,6 +31,12 @@ class CloneContext {
   void reserve(size_t mappings);
   void map(const Object& original, Object& copy);
   Object* copyOf(const Object* original) const;
+  // Refs copied so far, for settle().
+  size_t copiedCount() const { return pending_.size(); }
+  // Rebinds the Refs copied since copiedCount() was `from` whose targets
+  // already have their copies (most point at the same object's components or
+  // its ancestors, still in the cache); the others wait for remap().
+  void settle(size_t from);
   // Rebinds every Ref copied while this context was active.
   void remap();
 
@@ -38,18 +51,15 @@ class CloneContext {
 
   static CloneContext* active_;
   CloneContext* outer_;
-  // Original -> copy, open addressing with linear probing, at most half full.
-  // A cob copies tens of thousands of objects, transforms and components: one
-  // flat table costs a few allocations where a node per entry cost one each.
-  struct Entry {
-    const Object* original = nullptr;
-    Object* copy = nullptr;
+  // Every original this context marked, with the mark it found there.
+  struct Marked {
+    Object* original;
+    const CloneContext* by;
+    Object* copy;
   };
-  size_t home(const Object* original) const;
-  void grow(size_t capacity);
-  std::vector<Entry> copies_;
-  size_t count_ = 0;
+  std::vector<Marked> marked_;
   std::vector<Pending> pending_;
+  std::vector<Pending> deferred_;  // settled without a copy yet: tried again by remap()
 };
 
 }  // namespace Platform

@@ -80,6 +80,7 @@
 // (RuntimeState.hpp, Event.hpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -92,14 +93,18 @@
 namespace Platform {
 
 class Collider;
+class Rigidbody;
 class Component;
 class GameObject;
 class Scene;
 class Transform;
 struct PointerEventData;
 
-// What the scene needs to know of a component class: how to copy one, and
-// which of the call points above it overrides (CallPointMask bits).
+// What the scene needs to know of a component class: how to copy one, which
+// of the call points above it overrides (CallPointMask bits), and which of the
+// runtime's own families it belongs to (KindMask bits), so the runtime can
+// pick out colliders and bodies among thousands of components without a
+// dynamic_cast on each.
 struct ComponentType {
   enum CallPointMask : uint8_t {
     kUpdate = 1,
@@ -110,8 +115,10 @@ struct ComponentType {
     kTriggerExit = 32,
     kAll = 63
   };
+  enum KindMask : uint8_t { kCollider = 1, kRigidbody = 2 };
   Component* (*clone)(const Component&);
   uint8_t callPoints;
+  uint8_t kinds;
 };
 
 class Component : public Object {
@@ -188,6 +195,9 @@ struct CallPoints {
   // Whether the component's class overrides this call point (a ComponentType
   // bit), so a dispatcher can pass over the ones that would do nothing.
   static bool uses(const Component& c, uint8_t callPoint) { return c.uses(callPoint); }
+  // Whether the component's class is of this family (a KindMask bit).
+  static bool is(const Component& c, uint8_t kind) { return (c.type_->kinds & kind) != 0; }
+  static const ComponentType* typeOf(const Component& c) { return c.type_; }
   static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
   static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
   static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
@@ -265,9 +275,41 @@ constexpr uint8_t callPointsOf() {
 }
 
 template <class T>
+constexpr uint8_t kindsOf() {
+  return (std::is_base_of_v<Collider, T> ? ComponentType::kCollider : 0) |
+         (std::is_base_of_v<Rigidbody, T> ? ComponentType::kRigidbody : 0);
+}
+
+template <class T>
 inline constexpr ComponentType componentType{
     [](const Component& original) -> Component* { return new T(static_cast<const T&>(original)); },
-    callPointsOf<T>()};
+    callPointsOf<T>(), kindsOf<T>()};
+
+// dynamic_cast walks the class tree comparing type names, and a lookup by
+// type (getComponent, a seed's start among thousands) pays it for every
+// component it passes. Its answer depends only on the component's class, so
+// it is kept per (class, T): whether the class is a T, and where the T sits
+// from the Component. A few slots per T, replaced when two classes collide.
+template <class T>
+T* componentAs(Component* c) {
+  const ComponentType* type = c ? CallPoints::typeOf(*c) : nullptr;
+  if (!type) return dynamic_cast<T*>(c);  // not attached yet: no class to key on
+  struct Memo {
+    const ComponentType* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+  };
+  thread_local Memo memo[8];
+  Memo& m = memo[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
+  if (m.type != type) {
+    T* t = dynamic_cast<T*>(c);
+    m.type = type;
+    m.is = t != nullptr;
+    m.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+    return t;
+  }
+  return m.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset) : nullptr;
+}
 
 }  // namespace detail
 

@@ -19,6 +19,11 @@ namespace Platform {
 class Component;
 class Scene;
 struct ComponentType;
+namespace detail {
+// The component as a T, or null: dynamic_cast's answer, remembered per class.
+template <class T>
+T* componentAs(Component* c);
+}  // namespace detail
 
 class GameObject : public Object {
  public:
@@ -121,7 +126,7 @@ void GameObject::addRequired(Requires<R...>*) {
 template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = detail::componentAs<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -130,7 +135,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
   }
   return out;
 }
@@ -139,7 +144,7 @@ template <class T>
 void GameObject::collect(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_ && inScene_) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
   }
   for (const auto& child : children_) child->collect(out, includeInactive);
 }

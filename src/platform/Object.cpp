@@ -26,6 +26,10 @@ Object::Object(const Object&) {
 void Object::registerSelf() {
   Registry& r = registry();
   slot_ = r.acquire();
+  // A new slot: the free list gets room for every slot there is, so that
+  // objects going in play (a frame's destroyed pieces) never grow it. Room
+  // doubles, like the table.
+  if (r.freeSlots().capacity() < r.size()) r.reserve(2 * r.size());
   generation_ = r.generation(slot_);
 }
 

@@ -8,6 +8,8 @@
 
 namespace Platform {
 
+class CloneContext;
+
 class Object {
  public:
   Object();
@@ -23,10 +25,17 @@ class Object {
   static bool alive(uint32_t slot, uint32_t generation);
 
  private:
+  friend class CloneContext;
   void registerSelf();
 
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
+  // While a template copy is under way: the copy made of this object and the
+  // context that made it. Kept on the object so that a copy of tens of
+  // thousands of objects looks each one up where it already reads it, not in
+  // a table whose every probe is a cache miss.
+  const CloneContext* cloneBy_ = nullptr;
+  Object* cloneCopy_ = nullptr;
 };
 
 }  // namespace Platform

@@ -83,7 +83,13 @@ class Ref : public RefBase {
   // Points a copied Ref at the copy of its target (cloning only).
   static void rebind(RefBase& self, Object* copy) {
     auto& ref = static_cast<Ref&>(self);
-    T* typed = dynamic_cast<T*>(copy);
+    T* typed;
+    if constexpr (std::is_base_of_v<Object, T>) {
+      // A copy is of its original's class, and the original was a T.
+      typed = static_cast<T*>(copy);
+    } else {
+      typed = dynamic_cast<T*>(copy);
+    }
     ref.bind(typed ? copy : nullptr);
     ref.target_ = typed;
   }

@@ -92,6 +92,7 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
   ctx.map(original, *copy);
   ctx.map(original.transform_, copy->transform_);
   copy->components_.reserve(original.components_.size());
+  const size_t refsBefore = ctx.copiedCount();
   for (const auto& c : original.components_) {
     if (c->destroyed_) continue;
     std::unique_ptr<Component> cc(c->type_->clone(*c));
@@ -100,6 +101,7 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
     ctx.map(*c, *cc);
     copy->components_.push_back(std::move(cc));
   }
+  ctx.settle(refsBefore);
   copy->children_.reserve(original.children_.size());
   for (const auto& child : original.children_) {
     copy->children_.push_back(copyTree(*child, copy.get()));

@@ -76,6 +76,47 @@ TEST(Copy, RefsInsideTheTemplatePointIntoTheCopyOutsideOnesAreKept) {
   EXPECT_EQ(cob->seeds[0]->gameObject().parent(), t);  // the template is untouched
 }
 
+class Kernel : public Component {
+ public:
+  Ref<Cob> cob;         // on an ancestor, copied before it
+  Ref<Seed> neighbour;  // on an earlier sibling
+  Ref<Seed> own;        // on its own object, added after it
+};
+
+// Refs resolved while the copy is under way (to what was copied before them)
+// and at its end (to what came after) alike, and a copy copied in turn: its
+// Refs point into the newest copy, not back into the one it came from.
+TEST(Copy, RefsToAncestorsSiblingsAndLaterPartsPointIntoEachCopyOfACopy) {
+  Scene scene;
+  GameObject* t = scene.createTemplate("Cob");
+  auto* cob = t->addComponent<Cob>();
+  GameObject* first = scene.createObject("first", &t->transform());
+  auto* firstSeed = first->addComponent<Seed>();
+  GameObject* second = scene.createObject("second", &t->transform());
+  auto* kernel = second->addComponent<Kernel>();
+  kernel->own = second->addComponent<Seed>();
+  kernel->cob = cob;
+  kernel->neighbour = firstSeed;
+  cob->seeds.push_back(kernel->own.get());
+
+  Cob* previous = cob;
+  for (int generation = 0; generation < 3; ++generation) {
+    SCOPED_TRACE(generation);
+    Cob* copy = scene.instantiate(*previous);
+    GameObject& root = copy->gameObject();
+    auto* k = root.transform().child(1)->gameObject().getComponent<Kernel>();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->cob.get(), copy);
+    EXPECT_EQ(k->neighbour.get(), root.transform().child(0)->gameObject().getComponent<Seed>());
+    EXPECT_EQ(k->own.get(), k->gameObject().getComponent<Seed>());
+    ASSERT_EQ(copy->seeds.size(), 1u);
+    EXPECT_EQ(copy->seeds[0].get(), k->own.get());
+    previous = copy;
+  }
+  EXPECT_EQ(kernel->cob.get(), cob);  // the template is untouched
+  EXPECT_EQ(kernel->neighbour.get(), firstSeed);
+}
+
 TEST(Copy, CopiesAreIndependent) {
   Scene scene;
   GameObject* t = scene.createTemplate("Seed");

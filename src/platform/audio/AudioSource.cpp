@@ -99,14 +99,14 @@ void AudioSource::advance(float seconds) {
 }
 
 void AudioSource::onEnable() {
-  scene().service<AudioSystem>().sources_.push_back(this);
+  scene().service<AudioSystem>().add(*this);
   if (playOnAwake && clip_) play();
 }
 
 void AudioSource::onDisable() {
   stop();
   AudioSystem& audio = scene().service<AudioSystem>();
-  std::erase(audio.sources_, this);
+  audio.remove(*this);
   std::erase(audio.playing_, this);
 }
 

@@ -61,6 +61,7 @@ class AudioSource : public Component {
   void onDisable() override;
 
  private:
+  friend class AudioSystem;
   void changed();
 
   std::shared_ptr<const AudioClip> clip_;
@@ -72,6 +73,7 @@ class AudioSource : public Component {
   RuntimeState<float> time_{0.0f};
   RuntimeState<uint64_t> startFrame_{0};
   RuntimeState<uint64_t> voice_{0};
+  RuntimeState<int> listIndex_{-1};  // in the audio system's source list while listed
 };
 
 }  // namespace Platform

@@ -26,18 +26,28 @@ class AudioSystem : public SceneService, public SceneSystem {
   void setOutput(AudioOutput* output) { output_ = output ? output : &silent_; }
   AudioOutput& output() const { return *output_; }
 
-  std::span<AudioSource* const> sources() const { return sources_; }
+  std::span<AudioSource* const> sources() const {
+    compact();
+    return sources_;
+  }
 
   void latePhase(float deltaTime) override;
 
  private:
   friend class AudioSource;
   uint64_t nextVoice() { return ++voices_; }
+  // A source leaving marks its place empty instead of shifting the rest (a
+  // cob's thousands of seeds leave at once); the list closes its gaps when
+  // half of it is empty or when it is read.
+  void add(AudioSource& s);
+  void remove(AudioSource& s);
+  void compact() const;
 
   Scene& scene_;
   AudioOutput silent_;
   AudioOutput* output_ = &silent_;
-  std::vector<AudioSource*> sources_;
+  mutable std::vector<AudioSource*> sources_;  // null: a source that left
+  mutable size_t holes_ = 0;
   // The sources playing, in the order they started: only these have a clock
   // to run, so a scene of thousands of silent sources (a cob's seeds) costs
   // nothing a frame. Stopped ones leave at the next latePhase.

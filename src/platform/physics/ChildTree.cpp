@@ -13,11 +13,13 @@ constexpr int kLeafSize = 4;
 void ChildTree::build(std::vector<Leaf>& leaves) {
   leaves_.swap(leaves);
   nodes_.clear();
+  stale_.clear();
   if (leaves_.empty()) return;
   // A tree over n leaves in nodes of kLeafSize has fewer than 2n / kLeafSize + 1
   // nodes; reserve them so building never moves the array under a reference.
   nodes_.reserve(2 * leaves_.size() / kLeafSize + 2);
   buildRange(0, static_cast<int>(leaves_.size()), -1);
+  stale_.reserve(nodes_.size());
 }
 
 void ChildTree::remove(int leaf) {
@@ -27,10 +29,24 @@ void ChildTree::remove(int leaf) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   l.lo.setValue(inf, inf, inf);
   l.hi.setValue(-inf, -inf, -inf);
-  for (int n = l.node; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) refit(n);
+  const int n = l.node;
+  if (n >= 0 && !nodes_[static_cast<size_t>(n)].stale) {
+    nodes_[static_cast<size_t>(n)].stale = true;
+    stale_.push_back(n);
+  }
 }
 
-void ChildTree::refit(int index) {
+void ChildTree::refitStale() {
+  for (int leafNode : stale_) {
+    nodes_[static_cast<size_t>(leafNode)].stale = false;
+    // A box that did not shrink leaves every box above it as it was.
+    for (int n = leafNode; n >= 0 && refit(n); n = nodes_[static_cast<size_t>(n)].parent) {
+    }
+  }
+  stale_.clear();
+}
+
+bool ChildTree::refit(int index) {
   Node& n = nodes_[static_cast<size_t>(index)];
   constexpr float inf = std::numeric_limits<float>::infinity();
   btVector3 lo(inf, inf, inf);
@@ -46,8 +62,10 @@ void ChildTree::refit(int index) {
       hi.setMax(nodes_[static_cast<size_t>(c)].hi);
     }
   }
+  if (lo == n.lo && hi == n.hi) return false;
   n.lo = lo;
   n.hi = hi;
+  return true;
 }
 
 int ChildTree::buildRange(int begin, int end, int parent) {

@@ -8,6 +8,8 @@
 // box emptied and the boxes above it shrunk, a walk up the tree, so the
 // teeth's queries stop short of the seeds already eaten. That makes a load
 // one sequential build instead of thousands of insertions into a linked tree.
+// The shrinking waits for the next step (refitStale), so a cob released whole
+// drops its seeds without walking the tree once per seed.
 // The price is on the rare other path: one part joining a body that already
 // has many rebuilds that body's whole tree.
 // Ray casts through such a body test its parts one by one, since the engine
@@ -37,11 +39,15 @@ class ChildTree {
     for (size_t i = 0; i < leaves_.size(); ++i) placed(leaves_[i].slot, static_cast<int>(i));
   }
   void build(std::vector<Leaf>& leaves);
-  // The leaf at `leaf` (as placed by build) no longer overlaps anything.
+  // The leaf at `leaf` (as placed by build) no longer overlaps anything; the
+  // boxes above it shrink at the next refitStale (until then a query may
+  // still visit the nodes above it, never the leaf).
   void remove(int leaf);
+  void refitStale();
   void clear() {
     nodes_.clear();
     leaves_.clear();
+    stale_.clear();
   }
   bool empty() const { return leaves_.empty(); }
 
@@ -75,6 +81,7 @@ class ChildTree {
     int first = 0;
     int count = 0;
     int parent = -1;
+    bool stale = false;  // a leaf node listed in stale_
   };
 
   static bool overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
@@ -83,10 +90,12 @@ class ChildTree {
            ahi.y() >= blo.y() && alo.z() <= bhi.z() && ahi.z() >= blo.z();
   }
   int buildRange(int begin, int end, int parent);
-  void refit(int node);
+  // Recomputes the node's box from its children; whether it changed.
+  bool refit(int node);
 
   std::vector<Node> nodes_;
   std::vector<Leaf> leaves_;
+  std::vector<int> stale_;  // leaf nodes with a removed leaf since the last refit
 };
 
 }  // namespace Platform::PhysicsDetail

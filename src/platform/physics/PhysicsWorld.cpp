@@ -4,7 +4,9 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <mutex>
 
 #include "platform/Assert.hpp"
 #include "platform/Log.hpp"
@@ -37,14 +39,85 @@ constexpr int kRebuildAfter = 16;
 // tree as good for a few box queries a step, in n log n.
 constexpr int kBottomUpLeaves = 4;
 
-// Route the engine's allocations through operator new, so the allocation
-// counter of the benchmarks sees them like every other allocation. Installed
-// once, before the engine allocates anything.
+// The engine's allocations go through operator new, so the allocation counter
+// of the benchmarks sees them like every other allocation, and through a pool
+// of blocks by power-of-two size: the engine makes and frees pair caches and
+// collision algorithms whenever two bodies start or stop touching, and shapes
+// with every collider, so a freed block is kept for the next request of its
+// size instead of going back. The pool keeps what the busiest moment needed;
+// larger blocks go straight to operator new. One lock for all
+// worlds: the engine allocates rarely, and worlds may live on other threads.
+class EnginePool {
+ public:
+  static constexpr size_t kHeader = 16;  // keeps the engine's blocks 16-byte aligned
+  static constexpr int kClasses = 13;    // 32 bytes to 128 KiB
+
+  void* allocate(size_t size) {
+    const int c = classOf(size + kHeader);
+    void* block = nullptr;
+    if (c < kClasses) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!free_[c]) refill(c);
+      Free* f = free_[c];
+      free_[c] = f->next;
+      block = f;
+    } else {
+      block = ::operator new(size + kHeader);
+    }
+    *static_cast<int*>(block) = c;
+    return static_cast<char*>(block) + kHeader;
+  }
+
+  void release(void* p) {
+    if (!p) return;
+    void* block = static_cast<char*>(p) - kHeader;
+    const int c = *static_cast<int*>(block);
+    if (c >= kClasses) {
+      ::operator delete(block);
+      return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto* f = static_cast<Free*>(block);
+    f->next = free_[c];
+    free_[c] = f;
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  // A run of blocks of class c in one allocation (a slab, kept for good): the
+  // pool grows with the most pairs that ever touched at once, and growing a
+  // slab at a time makes that a rare allocation instead of one per new pair.
+  void refill(int c) {
+    const size_t block = size_t{32} << c;
+    const size_t count = std::max<size_t>(4, kSlabBytes / block);
+    char* slab = static_cast<char*>(::operator new(block* count));
+    for (size_t i = count; i-- > 0;) {
+      auto* f = reinterpret_cast<Free*>(slab + i * block);
+      f->next = free_[c];
+      free_[c] = f;
+    }
+  }
+  static constexpr size_t kSlabBytes = 64 * 1024;
+  static int classOf(size_t bytes) {
+    int c = 0;
+    while (c < kClasses && (size_t{32} << c) < bytes) ++c;
+    return c;
+  }
+  std::mutex mutex_;
+  std::array<Free*, kClasses> free_{};
+};
+
+EnginePool& enginePool() {
+  static EnginePool* pool = new EnginePool;  // outlives every world, static ones included
+  return *pool;
+}
 void* engineAlloc(size_t size) {
-  return ::operator new(size);
+  return enginePool().allocate(size);
 }
 void engineFree(void* p) {
-  ::operator delete(p);
+  enginePool().release(p);
 }
 void installAllocator() {
   static const bool installed = [] {
@@ -370,7 +443,12 @@ int PhysicsWorld::Impl::allocCollider(Collider& c) {
 int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
   const int g = static_cast<int>(acquireSlot(groups));
   Group& group = groups[static_cast<size_t>(g)];
+  // A reused slot keeps its member list's room: a collider switched on in
+  // play then allocates nothing for it.
+  std::vector<int> members = std::move(group.members);
+  members.clear();
   group = Group{};
+  group.members = std::move(members);
   group.used = true;
   group.kind = kind;
   group.trigger = trigger;
@@ -500,8 +578,9 @@ void PhysicsWorld::Impl::markPending(int slot) {
 
 void PhysicsWorld::Impl::markSubtreePending(GameObject& object) {
   for (const auto& comp : object.components()) {
-    auto* c = dynamic_cast<Collider*>(comp.get());
-    if (c && c->world_ == &owner && c->slot_ >= 0) markPending(c->slot_);
+    if (!CallPoints::is(*comp, ComponentType::kCollider)) continue;
+    auto* c = static_cast<Collider*>(comp.get());
+    if (c->world_ == &owner && c->slot_ >= 0) markPending(c->slot_);
   }
   for (const auto& child : object.children()) markSubtreePending(*child);
 }
@@ -528,7 +607,9 @@ void PhysicsWorld::Impl::flushPending() {
     }
   }
   for (int slot : liveBodies) {
-    if (bodies[static_cast<size_t>(slot)].dirty) updateBody(slot);
+    BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    if (b.dirty) updateBody(slot);
+    if (b.trigger >= 0) groups[static_cast<size_t>(b.trigger)].triggers.refitStale();
   }
 }
 
@@ -550,8 +631,9 @@ void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
 Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
     for (const auto& comp : o->components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-      if (rb && rb->world_ == &owner && rb->slot_ >= 0) return rb;
+      if (!CallPoints::is(*comp, ComponentType::kRigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(comp.get());
+      if (rb->world_ == &owner && rb->slot_ >= 0) return rb;
     }
   }
   return nullptr;

@@ -342,13 +342,14 @@ void Tweens::reserve(size_t count) {
     const uint32_t i = slots_.addFree(TweenStorage);
     slots_[i].core = std::make_unique<Core>();
     slots_[i].core->slot = i;
+    slots_[i].recycled = true;
   }
 }
 
 size_t Tweens::pooledCount() const {
   size_t n = 0;
   for (size_t pool : {TweenStorage, SequenceStorage}) {
-    for (uint32_t i : slots_.freeSlots(pool)) n += slots_[i].core ? 1 : 0;
+    for (uint32_t i : slots_.freeSlots(pool)) n += slots_[i].core && slots_[i].recycled ? 1 : 0;
   }
   return n;
 }
@@ -390,11 +391,8 @@ void Tweens::release(uint32_t slot) {
   if (!s.used) return;
   s.used = false;
   bool wasSequence = s.core->kind == Kind::Sequence;
-  if (s.core->recyclable) {
-    s.core->reset();
-  } else {
-    s.core.reset();
-  }
+  s.recycled = s.core->recyclable;
+  s.core->reset();
   slots_.release(slot, wasSequence ? SequenceStorage : TweenStorage);
   --live_;
 }

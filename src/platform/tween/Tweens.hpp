@@ -252,7 +252,10 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
 
   // Live tweens and sequences (those inside sequences included).
   size_t liveCount() const { return live_; }
-  // Storage kept for reuse.
+  // Finished tweens kept for reuse by recycling. A tween that is not
+  // recyclable still leaves its memory to the next tween (a fresh one in
+  // every other respect), so tweens started at run time allocate nothing
+  // either way; only recycled ones count here.
   size_t pooledCount() const;
 
  private:
@@ -263,6 +266,7 @@ class Tweens final : public SceneService, public SceneSystem, public Object {
   struct Slot {
     std::unique_ptr<Core> core;
     bool used = false;
+    bool recycled = false;  // a free slot whose core was released by recycling
   };
   // Free slots are pooled by what their storage last held, so that a
   // sequence gets back storage whose list of tweens already has room.

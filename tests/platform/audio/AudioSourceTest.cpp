@@ -177,6 +177,30 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsEveryCopyAndBadRequestsAreRefused) {
   EXPECT_EQ(log.entries().size(), 3u);
 }
 
+// Sources leave the list without a search (their place is emptied and the
+// gaps closed later): the list still reads in enable order, gaps never shown.
+TEST_F(AudioSourceTest, TheSourceListKeepsEnableOrderAsSourcesLeaveAndReturn) {
+  AudioSystem& audio = scene.service<AudioSystem>();
+  std::vector<AudioSource*> s;
+  for (int i = 0; i < 5; ++i) s.push_back(makeSource());
+  auto listed = [&] {
+    return std::vector<AudioSource*>(audio.sources().begin(), audio.sources().end());
+  };
+  EXPECT_EQ(listed(), s);
+  s[1]->setEnabled(false);
+  s[3]->setEnabled(false);
+  EXPECT_EQ(listed(), (std::vector<AudioSource*>{s[0], s[2], s[4]}));
+  s[0]->setEnabled(false);  // more than half empty: closed at once
+  s[1]->setEnabled(true);
+  EXPECT_EQ(listed(), (std::vector<AudioSource*>{s[2], s[4], s[1]}));
+  scene.destroy(&s[2]->gameObject());
+  driver.step();
+  s[3]->setEnabled(true);
+  s[4]->setEnabled(false);
+  s[4]->setEnabled(true);
+  EXPECT_EQ(listed(), (std::vector<AudioSource*>{s[1], s[3], s[4]}));
+}
+
 TEST(AudioClip, LengthComesFromTheSamplesAndBadFormatsGiveAnEmptyClip) {
   auto stereo = AudioClip::fromSamples("beep", std::vector<float>(44100 * 2 + 1), 2, 22050);
   EXPECT_FLOAT_EQ(stereo->length(), 2.0f);
