@@ -37,7 +37,7 @@ TEST(LevelTuning, ACarelessPlayerLosesEveryLevelAfterTheFirst) {
   }();
   for (int i = 1; i < levels; ++i) {
     Platform::Preferences::setString(
-        "PlayerData", "{\"level\":" + std::to_string(i) +
+        QUOSK::PlayerStats::PlayerStatistics::DataKey, "{\"level\":" + std::to_string(i) +
                           ",\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}");
     GameRig game(GameTest::shippedContent(), false);
     ASSERT_TRUE(game.ready());

@@ -19,7 +19,7 @@ using Corn::LevelSystem::CharacterController;
 using Corn::LevelSystem::CornController;
 using Corn::LevelSystem::LevelController;
 
-EventLog::EventLog(std::function<void(const char*, size_t)> sink) : sink_(std::move(sink)) {}
+EventLog::EventLog(Sink sink) : sink_(std::move(sink)) {}
 
 EventLog::~EventLog() {
   if (analytics_ && &Platform::AnalyticsSdk::current() == analytics_.get()) {
