@@ -105,7 +105,7 @@ struct CobGame {
     authorBursts(*cobTemplate);
     game.addLevel({cobTemplate});
     game.log.reset();  // the test scene's event journal allocates for every line
-    game.start(false, [&](LevelController& level) { addInterface(game, level); });
+    game.start([&](LevelController& level) { addInterface(game, level); });
   }
 
   // Loads the next cob when the last one is gone (the level repeats), brings

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/content/Content.hpp"
+#include "level/Level.hpp"
 
 namespace Platform {
 class Camera;
@@ -74,7 +75,7 @@ Corn::LevelSystem::CharacterController* buildCharacter(Assembly& assembly, const
                                                        const std::string& teethTag,
                                                        const EffectsDef& effects);
 
-// The drill, inactive until the level controller's creation hook.
+// The drill, hidden until a cob comes in; it follows the cob from then on.
 Corn::LevelSystem::DrillController* buildDrill(Assembly& assembly, const DrillDef& def);
 
 // A cob template for each recipe of `content.cobs`, with its seeds and slices
@@ -82,13 +83,18 @@ Corn::LevelSystem::DrillController* buildDrill(Assembly& assembly, const DrillDe
 std::map<std::string, Corn::LevelSystem::CornController*> buildCobs(Assembly& assembly,
                                                                     const GameContent& content);
 
-// The level controller over `levels` (cob names of `cobs`), with a vibrator,
-// on an inactive object: the level starts when it is activated.
-Corn::LevelSystem::LevelController* buildLevel(
-    Assembly& assembly, const std::vector<LevelDef>& levels,
-    const std::map<std::string, Corn::LevelSystem::CornController*>& cobs,
-    const LevelTuningDef& tuning, Corn::LevelSystem::CharacterController* character,
-    Corn::LevelSystem::DrillController* drill);
+// The level list of `levels`, whose cobs are named in `cobs`.
+std::shared_ptr<Corn::LevelSystem::LevelList> buildLevelList(
+    const std::vector<LevelDef>& levels,
+    const std::map<std::string, Corn::LevelSystem::CornController*>& cobs);
+
+// The level controller over `levels`, with a vibrator, on an inactive object:
+// the level starts when it is activated.
+Corn::LevelSystem::LevelController* buildLevel(Assembly& assembly,
+                                               std::shared_ptr<Corn::LevelSystem::LevelList> levels,
+                                               const LevelTuningDef& tuning,
+                                               Corn::LevelSystem::CharacterController* character,
+                                               Corn::LevelSystem::DrillController* drill);
 
 // The pool of effects (the pooled templates of `def.pool`), active.
 void buildEffects(Assembly& assembly, const EffectsDef& def);

@@ -448,6 +448,10 @@ DrillController* makeDrill(Scene& scene, Meshes& meshes, const DrillDef& def) {
   drill->offset = def.offset;
   drill->bitAndChuck = &bit->transform();
   drill->rotationAxis = def.rotationAxis;
+  // Its creation hook hides it again until the first cob comes in. Left
+  // inactive here, that hook would run only at the first cob's arrival and
+  // hide the drill for the whole of that cob.
+  o->setActive(true);
   return drill;
 }
 
@@ -634,7 +638,9 @@ struct Assembly::MeshCache : Meshes {};
 
 Assembly::Assembly(Scene& s) : scene(s), meshes_(std::make_unique<MeshCache>()) {}
 Assembly::~Assembly() = default;
-Assembly::MeshCache& Assembly::meshCache() { return *meshes_; }
+Assembly::MeshCache& Assembly::meshCache() {
+  return *meshes_;
+}
 
 std::shared_ptr<Mesh> Assembly::mesh(const std::string& kind) {
   return meshes_->get(kind);
@@ -669,10 +675,8 @@ std::map<std::string, CornController*> buildCobs(Assembly& assembly, const GameC
   return templates;
 }
 
-LevelController* buildLevel(Assembly& assembly, const std::vector<LevelDef>& levelDefs,
-                            const std::map<std::string, CornController*>& cobs,
-                            const LevelTuningDef& tuning, CharacterController* character,
-                            DrillController* drill) {
+std::shared_ptr<LevelList> buildLevelList(const std::vector<LevelDef>& levelDefs,
+                                          const std::map<std::string, CornController*>& cobs) {
   auto levels = std::make_shared<LevelList>();
   for (const LevelDef& def : levelDefs) {
     Level level;
@@ -680,11 +684,17 @@ LevelController* buildLevel(Assembly& assembly, const std::vector<LevelDef>& lev
     for (const std::string& cob : def.cobs) level.cornReferences.emplace_back(cobs.at(cob));
     levels->push_back(std::move(level));
   }
+  return levels;
+}
+
+LevelController* buildLevel(Assembly& assembly, std::shared_ptr<LevelList> levels,
+                            const LevelTuningDef& tuning, CharacterController* character,
+                            DrillController* drill) {
   GameObject* levelObject = assembly.scene.createObject("Level");
   levelObject->setActive(false);
   levelObject->addComponent<QUOSK::Vibrator::Vibrator>();
   auto* level = levelObject->addComponent<LevelController>();
-  level->levels = levels;
+  level->levels = std::move(levels);
   level->character = character;
   level->drill = drill;
   level->heatingSpeed = tuning.heatingSpeed;
@@ -922,7 +932,8 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
       buildCharacter(assembly, content.character, content.placement, teethTag, content.effects);
   DrillController* drill = buildDrill(assembly, content.drill);
   const auto cobs = buildCobs(assembly, content);
-  parts.level = buildLevel(assembly, content.levels, cobs, content.tuning, parts.character, drill);
+  parts.level = buildLevel(assembly, buildLevelList(content.levels, cobs), content.tuning,
+                           parts.character, drill);
   buildEffects(assembly, content.effects);
   const InterfaceParts ui =
       buildInterface(assembly, content.ui, content.effects, *parts.level, parts.camera);

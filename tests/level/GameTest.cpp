@@ -35,7 +35,7 @@ class GameTest : public testing::Test {
     game.addLevel({game.cob({.rings = "ss"})}, "first");
     game.addLevel({game.cob({.rings = "s"}), game.cob({.rings = "o.....os"})}, "second");
     game.addLevel({game.cob({.rings = "sss"})}, "third");
-    game.start(false);
+    game.start();
     ui = &game.buildInterface();
     game.level->onLevelComplete.subscribe([this](int, bool win) { ++(win ? wins : losses); });
     game.level->onCornAppear.subscribe([this] { ++levelStarts; });

@@ -40,6 +40,7 @@
 #include "character/CharacterController.hpp"
 #include "character/ToothController.hpp"
 #include "feedback/Vibrator.hpp"
+#include "game/GameAssembly.hpp"
 #include "level/CornAssembly.hpp"
 #include "level/CornController.hpp"
 #include "level/CornGenerator.hpp"
@@ -203,6 +204,7 @@ struct Interface {
 class GameplayScene {
  public:
   Platform::Scene scene;
+  Game::Assembly assembly{scene};
   Platform::HeadlessDriver driver{scene, kStep};
   std::shared_ptr<SeedData> seedData = std::make_shared<SeedData>();
   std::shared_ptr<LevelList> levels = std::make_shared<LevelList>();
@@ -281,23 +283,18 @@ class GameplayScene {
     levels->push_back(std::move(l));
   }
 
-  // Builds the level object (with a Vibrator when asked), then activates it:
-  // its creation hook loads the first cob. `configure` sets tuning first.
-  LevelController* start(bool withVibrator = false,
-                         const std::function<void(LevelController&)>& configure = {}) {
-    levelObject = scene.createObject("level");
-    levelObject->setActive(false);
-    if (withVibrator) levelObject->addComponent<QUOSK::Vibrator::Vibrator>();
-    level = levelObject->addComponent<LevelController>();
-    level->levels = levels;
-    level->character = character;
-    level->drill = drill;
-    level->heatingSpeed = 0.5f;
-    level->coolingSpeed = -0.25f;
-    level->heatThreshold = 0.5f;
-    level->vibrateTimings = {0, 40, 20};
+  // The level object as the game builds it (with its vibrator), then
+  // activated: its creation hook loads the first cob. `configure` sets tuning
+  // first.
+  LevelController* start(const std::function<void(LevelController&)>& configure = {}) {
+    Game::LevelTuningDef tuning;
+    tuning.heatingSpeed = 0.5f;
+    tuning.coolingSpeed = -0.25f;
+    tuning.heatThreshold = 0.5f;
+    tuning.vibrateTimings = {0, 40, 20};
+    level = Game::buildLevel(assembly, levels, tuning, character, drill);
+    levelObject = &level->gameObject();
     if (configure) configure(*level);
-    Platform::CallPoints::validate(*level);
     if (log) log->attach(*level);
     levelObject->setActive(true);
     return level;
@@ -566,13 +563,11 @@ class GameplayScene {
   }
 
   void buildDrill() {
-    GameObject* o = scene.createObject("drill");
-    GameObject* b = scene.createObject("bit", &o->transform());
-    bit = &b->transform();
-    drill = o->addComponent<DrillController>();
-    drill->offset = Vector3(-1, 0, 0);
-    drill->bitAndChuck = bit;
-    drill->rotationAxis = Vector3(1, 0, 0);
+    Game::DrillDef def;
+    def.offset = Vector3(-1, 0, 0);
+    def.rotationAxis = Vector3(1, 0, 0);
+    drill = Game::buildDrill(assembly, def);
+    bit = drill->bitAndChuck.get();
   }
 
   GameObject* seedTemplate(char kind) {

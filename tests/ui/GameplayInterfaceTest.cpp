@@ -23,7 +23,7 @@ class GameplayInterfaceTest : public testing::Test {
   Interface* ui = nullptr;
 
   void build() {
-    game.start(false);
+    game.start();
     ui = &game.buildInterface();
     game.step(3);  // first frames: windows apply their state, icons fade in
   }
@@ -202,7 +202,7 @@ TEST_F(GameplayInterfaceTest, TheStartTapsFingerPlaysTheCobOnlyWhileItIsStillDow
     SCOPED_TRACE(c.what);
     GameplayScene fresh;
     fresh.addLevel({fresh.cob({.rings = "ssssss"})});
-    fresh.start(false);
+    fresh.start();
     Interface& screen = fresh.buildInterface();
     fresh.step(3);
     fresh.press(0);
