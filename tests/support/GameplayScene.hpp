@@ -57,6 +57,7 @@
 #include "platform/animator/Animator.hpp"
 #include "platform/animator/AnimatorController.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/device/Screen.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -64,7 +65,6 @@
 #include "platform/prefs/Preferences.hpp"
 #include "platform/render/MeshFilter.hpp"
 #include "platform/render/MeshRenderer.hpp"
-#include "platform/device/Screen.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/HorizontalLayoutGroup.hpp"
@@ -206,7 +206,6 @@ class GameplayScene {
   Platform::Scene scene;
   Game::Assembly assembly{scene};
   Platform::HeadlessDriver driver{scene, kStep};
-  std::shared_ptr<SeedData> seedData = std::make_shared<SeedData>();
   std::shared_ptr<LevelList> levels = std::make_shared<LevelList>();
   // When set before the first cob is made, seeds carry a source with it.
   std::shared_ptr<const Platform::AudioClip> seedClip;
@@ -233,7 +232,6 @@ class GameplayScene {
                                            R"(,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
     }
     QUOSK::PlayerStats::PlayerStatistics::resetForTests();
-    seedData->characterTag = kTeethTag;
     scene.setFixedDeltaTime(kStep);
     buildCharacter();
     buildDrill();
@@ -244,36 +242,55 @@ class GameplayScene {
     QUOSK::Vibrator::Vibrator::canVibrate = true;
   }
 
-  // A cob template assembled from a ring pattern.
+  // A cob template assembled from a ring pattern, through the game's own cob
+  // assembly.
   CornController* cob(const CobShape& shape = {}) {
-    GameObject* root = scene.createTemplate("cob " + shape.rings);
-    root->addComponent<Platform::Rigidbody>()->setKinematic(true);
-    auto* c = root->addComponent<CornController>();
-    c->rotationAxis = Vector3(1, 0, 0);
-    c->angularSpeed = shape.angularSpeed;
-    c->cornSpeed = shape.cornSpeed;
-    c->appearTime = shape.appearTime;
-    c->accelerationTime = shape.accelerationTime;
-    c->decelerationTime = shape.decelerationTime;
-    c->startOffset = Vector3(-(kFirstRingTravel + 0.07f), 0, 0);
-    c->preStartOffset = c->startOffset + Vector3(0, 2, 0);
-    const float travel =
-        shape.travel >= 0
-            ? shape.travel
-            : kFirstRingTravel + kRingSpacing * static_cast<float>(shape.rings.size());
-    c->endOffset = c->startOffset + Vector3(travel, 0, 0);
-    GameObject* burst = scene.createObject("burst", &root->transform());
-    auto* ps = burst->addComponent<Platform::ParticleSystem>();
-    ps->main.playOnAwake = false;
-    ps->main.loop = false;
-    ps->main.startSpeed = 2.0f;
-    ps->main.simulationSpace = Platform::ParticleSimulationSpace::World;
-    ps->emission.rateOverTime = 0;
-    c->particleSystem = ps;
-    auto* generator = root->addComponent<CornGenerator>();
-    for (char kind : shape.rings) generator->_level.push_back({slice(kind, shape.seedsPerRing), 1});
-    AssembleCorn(*generator);
-    return c;
+    const std::string name = "cob " + std::to_string(cobs_++) + " " + shape.rings;
+    Game::GameContent content;
+    content.seedData["test"].characterTag = kTeethTag;
+    content.placement.mouth = Vector3(0);
+    content.placement.lead = kFirstRingTravel + 0.07f;
+    content.placement.waitOffset = Vector3(0, 2, 0);
+    content.placement.radius = 0.3f;
+    Game::ParticleDef& burst = content.effects.seedBurst;
+    burst.loop = false;
+    burst.speed = 2.0f;
+    if (seedClip) {
+      content.clips["crunch"] = seedClip;
+      content.sounds["crunch"].volume = 1;
+    }
+    Game::CobDef& def = content.cobs[name];
+    def.angularSpeed = shape.angularSpeed;
+    def.cornSpeed = shape.cornSpeed;
+    def.appearTime = shape.appearTime;
+    def.accelerationTime = shape.accelerationTime;
+    def.decelerationTime = shape.decelerationTime;
+    def.appear = Platform::AnimationCurve::linear(0, 0, 1, 1);
+    for (char kind : shape.rings) {
+      const std::string slice = std::string(1, kind) + std::to_string(shape.seedsPerRing);
+      Game::SliceDef& sliceDef = content.slices[slice];
+      sliceDef.length = kRingSpacing;
+      sliceDef.radius = 0.3f;
+      sliceDef.isObstacle = kind == 'o';
+      if (kind != '.') {
+        const std::string seed(1, kind);
+        Game::SeedDef& seedDef = content.seeds[seed];
+        seedDef.kind = kind == 'o'   ? Game::SeedKind::Obstacle
+                       : kind == 'p' ? Game::SeedKind::Peel
+                                     : Game::SeedKind::Seed;
+        seedDef.data = "test";
+        seedDef.scale = Vector3(1);
+        seedDef.colliderRadius = 0.05f;
+        if (seedClip) seedDef.sound = "crunch";
+        sliceDef.rings = {{seed, shape.seedsPerRing, 0, kRingSpacing * 0.5f}};
+      }
+      def.slices.push_back({slice, 1});
+    }
+    const float length = kRingSpacing * static_cast<float>(shape.rings.size());
+    content.placement.coreLength = length;
+    const float travel = shape.travel >= 0 ? shape.travel : kFirstRingTravel + length;
+    def.overrun = travel - content.placement.lead - length;
+    return Game::buildCobs(assembly, content).at(name);
   }
 
   void addLevel(std::vector<CornController*> cobs, std::string title = "") {
@@ -404,7 +421,7 @@ class GameplayScene {
     GameObject* c = canvasObject("gameplay canvas", 0);
     ui.gameplayCanvas = c->getComponent<Platform::Canvas>();
     ui.gameplayWindow = window<Window_Gameplay>(c, QUOSK::WindowsManager::Windows::Gameplay,
-                                               QUOSK::WindowsManager::WindowStates::enabled);
+                                                QUOSK::WindowsManager::WindowStates::enabled);
 
     GameObject* score = element("score", c, {540, 1800}, {400, 80});
     ui.scoreLabel = score->addComponent<Platform::TextLabel>();
@@ -458,7 +475,7 @@ class GameplayScene {
     GameObject* c = canvasObject("result canvas", 1);
     ui.resultCanvas = c->getComponent<Platform::Canvas>();
     ui.resultWindow = window<Window_Result>(c, QUOSK::WindowsManager::Windows::Result,
-                                           QUOSK::WindowsManager::WindowStates::disabled);
+                                            QUOSK::WindowsManager::WindowStates::disabled);
     ui.result = c->addComponent<ResultCanvasController>();
     ui.result->windowManager = ui.windows;
     ui.result->levelController = level;
@@ -486,7 +503,7 @@ class GameplayScene {
     using QUOSK::Animations::TweenAppendSequence;
     GameObject* c = canvasObject("menu canvas", 2);
     ui.menuWindow = window<Window_Menu>(c, QUOSK::WindowsManager::Windows::Menu,
-                                       QUOSK::WindowsManager::WindowStates::enabled);
+                                        QUOSK::WindowsManager::WindowStates::enabled);
     GameObject* button = element("settings button", c, Interface::settingsAt, {120, 120});
     button->addComponent<Platform::Image>();
     auto* settingsButton = button->addComponent<Platform::Button>();
@@ -570,48 +587,8 @@ class GameplayScene {
     bit = drill->bitAndChuck.get();
   }
 
-  GameObject* seedTemplate(char kind) {
-    auto found = seeds_.find(kind);
-    if (found != seeds_.end()) return found->second;
-    GameObject* o = scene.createTemplate(std::string("seed ") + kind);
-    SeedController* seed = nullptr;
-    if (kind == 'o') {
-      seed = o->addComponent<ObstacleController>();
-    } else if (kind == 'p') {
-      seed = o->addComponent<PeelSector>();
-    } else {
-      seed = o->addComponent<SeedController>();
-    }
-    seed->data = seedData;
-    // The seed brought its collider, renderer and mesh with it.
-    o->getComponent<Platform::SphereCollider>()->setRadius(0.05f);
-    if (seedClip) o->addComponent<Platform::AudioSource>(seedClip)->playOnAwake = false;
-    seeds_[kind] = o;
-    return o;
-  }
-
-  CornSlice* slice(char kind, int count) {
-    const std::string key = std::string(1, kind) + std::to_string(count);
-    auto found = slices_.find(key);
-    if (found != slices_.end()) return found->second;
-    GameObject* o = scene.createTemplate("slice " + key);
-    auto* s = o->addComponent<CornSlice>();
-    s->_sliceLength = kRingSpacing;
-    s->isObstacle = kind == 'o';
-    auto* ring = o->addComponent<SliceGenerator>();
-    ring->seedTemplate = kind == '.' ? nullptr : seedTemplate(kind);
-    ring->count = kind == '.' ? 0 : count;
-    ring->radius = 0.3f;
-    ring->rotationAxis = Vector3(1, 0, 0);
-    ring->originDirection = Vector3(0, 1, 0);
-    LayOutSeeds(*ring);
-    slices_[key] = s;
-    return s;
-  }
-
   GameObject* interfaceRoot_ = nullptr;
-  std::map<char, GameObject*> seeds_;
-  std::map<std::string, CornSlice*> slices_;
+  int cobs_ = 0;
 };
 
 }  // namespace GameplayTest
