@@ -538,45 +538,34 @@ class GameplayScene {
     ui.settings->_offColor = Platform::Color(0.4f, 0.4f, 0.4f, 1);
   }
 
+  // The character as the game builds it, from a small definition: the five
+  // base states and the two additive ones, the eating trigger a thin wall at
+  // x = 0 across a 1 x 1 section, three tinted and sixteen loose teeth, one
+  // hit effect.
   void buildCharacter() {
-    characterObject = scene.createObject("character");
-    // Authored values go in before the creation hook runs.
-    characterObject->setActive(false);
-    auto controller = std::make_shared<Platform::AnimatorController>();
-    controller->addLayer("Base");
-    for (const char* s : {"Idle", "Eat", "Bite", "Win", "Fail"}) controller->addState(0, s, 1.0f);
-    controller->addLayer("Additive", Platform::AnimatorLayerBlending::Additive);
-    for (const char* s : {"Empty", "PreFail"}) controller->addState(1, s, 1.0f);
-    animator = characterObject->addComponent<Platform::Animator>(controller);
-    GameObject* mouth = scene.createObject("teeth", &characterObject->transform());
-    mouth->tag = kTeethTag;
-    teeth = mouth->addComponent<Platform::BoxCollider>();
-    teeth->setSize(Vector3(0.04f, 1.0f, 1.0f));
-    teeth->setTrigger(true);
-    teeth->setEnabled(false);
-    character = characterObject->addComponent<CharacterController>();
-    character->colliders = {teeth};
-    character->animator = animator;
-    character->preFailFadeDuration = 0.2f;
-    GameObject* effect = scene.createObject("hit effect", &characterObject->transform());
-    hitEffect = effect->addComponent<Platform::ParticleSystem>();
-    hitEffect->main.playOnAwake = false;
-    hitEffect->main.loop = false;
-    character->_hitEffect = {hitEffect};
-    for (int i = 0; i < 3; ++i) tintTeeth.push_back(tooth("tooth " + std::to_string(i)));
-    for (int i = 0; i < 16; ++i) looseTeeth.push_back(tooth("loose tooth " + std::to_string(i)));
-    for (ToothController* t : tintTeeth) character->teeth.emplace_back(t);
-    for (ToothController* t : looseTeeth) character->dynamicTeeth.emplace_back(t);
+    Game::CharacterDef def;
+    def.position = Vector3(0);
+    for (const char* s : {"Idle", "Eat", "Bite", "Win", "Fail"}) def.states.push_back({s, 0, 1.0f});
+    for (const char* s : {"Empty", "PreFail"}) def.states.push_back({s, 1, 1.0f});
+    def.biteFade = def.idleFade = def.winFade = def.failFade = 0.1f;
+    def.preFailFade = 0.2f;
+    def.teeth = 3;
+    def.looseTeeth = 16;
+    def.teethThickness = 0.04f;
+    def.hitEffects = {"hit"};
+    Game::EffectsDef effects;
+    effects.particles["hit"];
+    Game::CobPlacementDef place;
+    place.mouth = Vector3(0);
+    place.radius = 0.1f;  // the teeth reach 1 across
+    character = Game::buildCharacter(assembly, def, place, kTeethTag, effects);
+    characterObject = &character->gameObject();
+    teeth = character->colliders.front()->gameObject().getComponent<Platform::BoxCollider>();
+    animator = character->animator.get();
+    hitEffect = character->_hitEffect.front().get();
+    for (const auto& t : character->teeth) tintTeeth.push_back(t.get());
+    for (const auto& t : character->dynamicTeeth) looseTeeth.push_back(t.get());
     characterObject->setActive(true);
-  }
-
-  ToothController* tooth(const std::string& name) {
-    GameObject* o = scene.createObject(name, &characterObject->transform());
-    o->addComponent<Platform::MeshFilter>();
-    o->addComponent<Platform::MeshRenderer>();
-    auto* t = o->addComponent<ToothController>();
-    Platform::CallPoints::validate(*t);
-    return t;
   }
 
   void buildDrill() {
