@@ -112,7 +112,11 @@ struct CobShape {
   float travel = -1;
 };
 
-// Every level event as one line, in order; the heat only as its last value.
+// Every level event as one line, in order, with no frame numbers: the
+// assertions of the level tests read it. The heat is kept apart, as its last
+// value and the number of raises, since it is raised every frame. (The
+// game's own --event-log, Game::EventLog, writes what a run did for people and
+// the determinism check; this one is shaped for assertions on single events.)
 class EventLog {
  public:
   std::vector<std::string> lines;
@@ -121,37 +125,33 @@ class EventLog {
 
   void attach(LevelController& level) {
     level_ = &level;
-    level.onCornSpawned.subscribe(
+    connections_ += level.onCornSpawned.connect(
         [this](CornController* c) { add("spawned " + std::to_string(c ? 1 : 0)); });
-    level.onCornAppear.subscribe([this] { add("appear"); });
-    level.onCornAppeared.subscribe([this] { add("appeared"); });
-    level.onCornDone.subscribe([this](bool win) {
+    connections_ += level.onCornAppear.connect([this] { add("appear"); });
+    connections_ += level.onCornAppeared.connect([this] { add("appeared"); });
+    connections_ += level.onCornDone.connect([this](bool win) {
       add(std::string("done ") + (win ? "win" : "lose") + " cob " +
           std::to_string(level_->CornIndex()));
     });
-    level.onCornScoreChanged.subscribe([this](int s) { add("score " + std::to_string(s)); });
-    level.onCornHeatChanged.subscribe([this](float h) {
+    connections_ +=
+        level.onCornScoreChanged.connect([this](int s) { add("score " + std::to_string(s)); });
+    connections_ += level.onCornHeatChanged.connect([this](float h) {
       lastHeat = h;
       ++heatReports;
     });
-    level.onNextLevel.subscribe([this](int i) { add("next " + std::to_string(i)); });
-    level.onLevelComplete.subscribe([this](int i, bool win) {
+    connections_ += level.onNextLevel.connect([this](int i) { add("next " + std::to_string(i)); });
+    connections_ += level.onLevelComplete.connect([this](int i, bool win) {
       add("complete " + std::to_string(i) + (win ? " win" : " lose"));
     });
-    level.onHeatThreshold.subscribe([this](bool up) { add(up ? "hot" : "cool"); });
-    started_ = LevelController::LevelStarted.subscribe(
+    connections_ += level.onHeatThreshold.connect([this](bool up) { add(up ? "hot" : "cool"); });
+    connections_ += LevelController::LevelStarted.connect(
         [this](int l) { add("LevelStarted " + std::to_string(l)); });
-    finished_ = LevelController::LevelFinished.subscribe([this](bool won, int place, int l) {
+    connections_ += LevelController::LevelFinished.connect([this](bool won, int place, int l) {
       add(std::string("LevelFinished ") + (won ? "won" : "lost") + " " + std::to_string(place) +
           " " + std::to_string(l));
     });
-    eating_ = CharacterController::isEating.subscribe(
-        [this](bool e) { add(e ? "eating" : "not eating"); });
-  }
-  ~EventLog() {
-    LevelController::LevelStarted.unsubscribe(started_);
-    LevelController::LevelFinished.unsubscribe(finished_);
-    CharacterController::isEating.unsubscribe(eating_);
+    connections_ +=
+        CharacterController::isEating.connect([this](bool e) { add(e ? "eating" : "not eating"); });
   }
   // The lines since the last take.
   std::vector<std::string> take() {
@@ -163,7 +163,7 @@ class EventLog {
  private:
   void add(std::string line) { lines.push_back(std::move(line)); }
   LevelController* level_ = nullptr;
-  Platform::EventToken started_, finished_, eating_;
+  Platform::Connections connections_;
 };
 
 // The interface's parts, as buildInterface makes them.
