@@ -61,8 +61,8 @@ void BM_AutoplayLevel1(benchmark::State& state) {
     }
   }
   const double perFrame = frames ? static_cast<double>(allocations) / frames : 0.0;
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["allocs"] = perFrame;
   state.counters["turnAllocs"] =
       turnFrames ? static_cast<double>(turnAllocations) / turnFrames : 0.0;

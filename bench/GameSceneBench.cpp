@@ -19,20 +19,20 @@
 
 #include "AllocationCounter.hpp"
 #include "FrameWatch.hpp"
-#include "game/tools/AutoplayBot.hpp"
-#include "level/SeedController.hpp"
 #include "character/CharacterController.hpp"
 #include "game/GameScene.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/tools/AutoplayBot.hpp"
 #include "level/CornController.hpp"
 #include "level/LevelController.hpp"
 #include "level/ObstacleController.hpp"
+#include "level/SeedController.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Scene.hpp"
 #include "platform/device/Screen.hpp"
-#include "platform/physics/Collider.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "progress/PlayerStatistics.hpp"
 
@@ -51,8 +51,7 @@ class SteadyWatch {
   }
   bool steady() const {
     CornController* c = level_.Corn();
-    return c && !c->destroyPending() && c->CurrentState() == CornController::State::Spin &&
-           eating_;
+    return c && !c->destroyPending() && c->CurrentState() == CornController::State::Spin && eating_;
   }
 
  private:
@@ -135,7 +134,8 @@ double playSteadyFrames(benchmark::State& state, const Game::GameContent& conten
     }
   }
   const double steady = static_cast<double>(frames + touchFrames);
-  const double perFrame = steady > 0 ? static_cast<double>(allocations + touchAllocations) / steady : 0.0;
+  const double perFrame =
+      steady > 0 ? static_cast<double>(allocations + touchAllocations) / steady : 0.0;
   state.counters["allocs"] = perFrame;
   state.counters["touchAllocs"] =
       touchFrames ? static_cast<double>(touchAllocations) / touchFrames : 0.0;

@@ -34,8 +34,8 @@
 #include "game/ContentFolder.hpp"
 #include "game/DemoScene.hpp"
 #include "game/GameScene.hpp"
-#include "game/host/ToolHost.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/host/ToolHost.hpp"
 #include "game/screens/Screens.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
   if (!dataFolder.empty()) {
     analyticsOptions.outboxFile = dataFolder / AnalyticsDesktop::kOutboxFileName;
   }
-  analyticsOptions.collectorUrl = !options.analyticsUrl.empty()
-                                      ? options.analyticsUrl
-                                      : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
+  analyticsOptions.collectorUrl =
+      !options.analyticsUrl.empty() ? options.analyticsUrl
+                                    : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
   AnalyticsDesktop::DesktopAnalyticsSdk analytics(std::move(analyticsOptions));
   AnalyticsSdk::setCurrent(&analytics);
   AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
@@ -119,8 +119,7 @@ int main(int argc, char** argv) {
     Preferences::setString(QUOSK::PlayerStats::PlayerStatistics::DataKey, toJsonText(start));
   }
   // The record as this run found it, before the game writes it at its start.
-  const std::string record =
-      Preferences::getString(QUOSK::PlayerStats::PlayerStatistics::DataKey);
+  const std::string record = Preferences::getString(QUOSK::PlayerStats::PlayerStatistics::DataKey);
   Game::RunTools tools;
   if (!Game::openTools(options, options.contentDir, record, std::move(replay), tools, error)) {
     std::fprintf(stderr, "corn: %s\n", error.c_str());

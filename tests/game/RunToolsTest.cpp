@@ -1,6 +1,6 @@
 // The run tools on the gameplay scene built in code, with the game's
-// interface: the bot plays it through pointer input only, a recorded run replays to the same event log, and a
-// recording reads back exactly or is refused with one line.
+// interface: the bot plays it through pointer input only, a recorded run replays to the same event
+// log, and a recording reads back exactly or is refused with one line.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -111,9 +111,16 @@ TEST(Autoplay, TheEventLogOfALevelFollowsTheLevelControllersOrder) {
     order.push_back(event);
     if (kind == "complete") break;
   }
-  const std::vector<std::string> expected = {
-      "spawned",  "appear",  "LevelStarted 0",      "appeared",     "eating 1",
-      "score 24", "eating 0", "LevelFinished 1 1 0", "done 1 cob 0 left 0", "complete 0 1"};
+  const std::vector<std::string> expected = {"spawned",
+                                             "appear",
+                                             "LevelStarted 0",
+                                             "appeared",
+                                             "eating 1",
+                                             "score 24",
+                                             "eating 0",
+                                             "LevelFinished 1 1 0",
+                                             "done 1 cob 0 left 0",
+                                             "complete 0 1"};
   std::vector<std::string> withoutThresholds;
   for (const std::string& e : order) {
     if (e.rfind("threshold", 0) != 0) withoutThresholds.push_back(e);
@@ -179,7 +186,9 @@ struct BadRecording {
   const char* error;
 };
 
-void PrintTo(const BadRecording& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRecording& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RecordingErrors : public testing::TestWithParam<BadRecording> {};
 

@@ -18,7 +18,8 @@ using QUOSK::PlayerStats::PlayerStatistics;
 using QUOSK::WindowsManager::WindowStates;
 
 int storedLevel() {
-  const std::string json = Platform::Preferences::getString(QUOSK::PlayerStats::PlayerStatistics::DataKey);
+  const std::string json =
+      Platform::Preferences::getString(QUOSK::PlayerStats::PlayerStatistics::DataKey);
   const auto at = json.find("\"level\":");
   return at == std::string::npos ? -1 : std::stoi(json.substr(at + 8));
 }

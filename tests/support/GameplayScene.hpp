@@ -1,7 +1,8 @@
-// A playable gameplay scene built in code, for the level, character and game
-// tests and the gameplay benchmark: a character with one tagged eating
-// trigger, a drill, and a level controller over a list of cob templates that
-// the content assembly (CornAssembly.hpp) builds from ring patterns.
+// A playable gameplay scene for the level, character and game tests and the
+// gameplay benchmarks, built by the game's own assembly (GameAssembly.hpp)
+// from small hand-made definitions: the character with its eating trigger and
+// teeth, the drill, cob templates from ring patterns, and the level controller
+// with its vibrator over a list of them.
 //
 // Geometry. Cobs lie along +X and travel +X. The eating trigger is a thin
 // wall across the cob's whole section at x = 0, so every seed of a ring is
@@ -14,9 +15,11 @@
 // Ring patterns: one character per ring, front first: 's' seeds, 'o'
 // obstacles, 'p' peel sectors, '.' an empty slice (a gap).
 //
-// The interface (buildInterface, after start) is the game's screen as a player
-// meets it, laid out on a 1080x1920 screen at scale 1 (positions are screen
-// pixels, origin bottom-left):
+// The interface (buildInterface, after start) is the game's screen with the
+// game's components, wired here by hand rather than from interface
+// definitions: the layout below is what the tests press at. It is laid out on
+// a 1080x1920 screen at scale 1 (positions are screen pixels, origin
+// bottom-left):
 //   menu canvas (on top): the settings button at (980, 1820); the settings
 //     panel under it, closed by scaling it to nothing, with the vibration
 //     switch at (980, 1680) and the sound switch at (980, 1560);

@@ -148,8 +148,8 @@ TEST_F(GameplayInterfaceTest, ALostLevelReloadsWithItsIconsBackToRegular) {
   EXPECT_EQ(ui->levelLabel->text(), "LEVEL 1");
   ASSERT_TRUE(game.runUntil([&] { return !resultShown(); }, 50));
   settleIcons();
-  EXPECT_EQ(icons(),
-            (std::vector<Icon>{Icon::Initialized, Icon::Initialized, Icon::Released, Icon::Released}));
+  EXPECT_EQ(icons(), (std::vector<Icon>{Icon::Initialized, Icon::Initialized, Icon::Released,
+                                        Icon::Released}));
   EXPECT_EQ(pictures(2), (std::vector<std::string>{"regular", "regular"}));
   EXPECT_EQ(PlayerStatistics::Level(), 0) << "a loss saves nothing";
 }
@@ -274,9 +274,8 @@ TEST_F(GameplayInterfaceTest, FadesOfZeroLengthEndInTheFrameTheyStart) {
   ui->result->fadeIn.duration = 0;
   ui->result->fadeOut.duration = 0;
   bool inAtOnce = false;
-  game.level->onLevelComplete.subscribe([&](int, bool) {
-    inAtOnce = ui->winGroup->alpha() == 1 && ui->winGroup->blocksPointer();
-  });
+  game.level->onLevelComplete.subscribe(
+      [&](int, bool) { inAtOnce = ui->winGroup->alpha() == 1 && ui->winGroup->blocksPointer(); });
   game.press(0);
   ASSERT_TRUE(game.runUntil([&] { return resultShown(); }, 200));
   game.lift(0);

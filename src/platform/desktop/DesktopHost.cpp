@@ -145,10 +145,9 @@ bool DesktopHost::pollEvents() {
       }
     }
     if (e.type == SDL_WINDOWEVENT) windowEvent(e.window.event);
-    if (!windowPointers_ &&
-        (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
-         e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
-         e.type == SDL_FINGERMOTION)) {
+    if (!windowPointers_ && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                             e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+                             e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION)) {
       continue;
     }
     if (input_ && input_->handle(e)) quit = true;

@@ -46,7 +46,8 @@ std::string readAll(const std::string& path) {
 int main(int argc, char** argv) {
   const bool outcomesOnly = argc == 6 && std::string(argv[5]) == "--outcomes";
   if (argc != 5 && !outcomesOnly) {
-    std::fprintf(stderr, "usage: corn-replay-check CONTENT RECORDING EXPECTED OUTPUT [--outcomes]\n");
+    std::fprintf(stderr,
+                 "usage: corn-replay-check CONTENT RECORDING EXPECTED OUTPUT [--outcomes]\n");
     return 2;
   }
   const std::string folder = argv[1], recordingPath = argv[2], expected = argv[3], output = argv[4];
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
       while (std::getline(in, line)) {
         ++lines;
         const std::string event = line.substr(line.find(' ') + 1);
-        for (const char* kind : {"LevelStarted ", "LevelFinished ", "complete ", "next ", "record "}) {
+        for (const char* kind :
+             {"LevelStarted ", "LevelFinished ", "complete ", "next ", "record "}) {
           if (event.rfind(kind, 0) == 0) kept += line + "\n";
         }
       }
@@ -111,9 +113,10 @@ int main(int argc, char** argv) {
     want = outcomes(want, wantLines);
     got = outcomes(got, gotLines);
     if (want == got) {
-      std::printf("corn-replay-check: the levels went the same way (%d lines kept, %d replayed; "
-                  "other lines differ)\n",
-                  wantLines, gotLines);
+      std::printf(
+          "corn-replay-check: the levels went the same way (%d lines kept, %d replayed; "
+          "other lines differ)\n",
+          wantLines, gotLines);
       return 0;
     }
   }
@@ -124,8 +127,8 @@ int main(int argc, char** argv) {
     const bool moreB = static_cast<bool>(std::getline(b, lb));
     if (!moreA && !moreB) break;
     if (la != lb || moreA != moreB) {
-      std::fprintf(stderr, "corn-replay-check: line %d differs:\n  kept:   %s\n  replay: %s\n", line,
-                   moreA ? la.c_str() : "(end)", moreB ? lb.c_str() : "(end)");
+      std::fprintf(stderr, "corn-replay-check: line %d differs:\n  kept:   %s\n  replay: %s\n",
+                   line, moreA ? la.c_str() : "(end)", moreB ? lb.c_str() : "(end)");
       break;
     }
   }
