@@ -15,20 +15,20 @@
 // Ring patterns: one character per ring, front first: 's' seeds, 'o'
 // obstacles, 'p' peel sectors, '.' an empty slice (a gap).
 //
-// The interface (buildInterface, after start) is the game's screen with the
-// game's components, wired here by hand rather than from interface
-// definitions: the layout below is what the tests press at. It is laid out on
-// a 1080x1920 screen at scale 1 (positions are screen pixels, origin
+// The interface (buildInterface, after start) is the game's screen built by the
+// game's interface assembly from small definitions (interfaceDef()), laid out
+// on a 1080x1920 screen at scale 1 (positions are screen pixels, origin
 // bottom-left):
-//   menu canvas (on top): the settings button at (980, 1820); the settings
-//     panel under it, closed by scaling it to nothing, with the vibration
-//     switch at (980, 1680) and the sound switch at (980, 1560);
-//   gameplay canvas: the start-level button's object (the waiting set, with
-//     the level label, which takes no pointer), the full-screen tap area (the
-//     playing set), the score label and the level indicator row at the top;
-//   result canvas (hidden at the first frame): the win and the fail group,
-//     each a full-screen result tap element, starting transparent and letting
-//     the pointer through; the result window's score label.
+//   menu window (on top): the start-level button's object (the waiting set,
+//     with the level label, which takes no pointer); the settings button at
+//     (980, 1820); the settings panel under it, closed by scaling it to
+//     nothing, with the vibration switch at (980, 1680) and the sound switch
+//     at (980, 1560);
+//   gameplay window: the score label, the full-screen tap area (the playing
+//     set) and the level indicator row at the top;
+//   result window (hidden at the first frame): the win and the fail group,
+//     each with a full-screen result tap element, starting transparent and
+//     letting the pointer through; the result window's score label.
 // Anywhere away from the settings corner is empty screen for a start tap.
 //
 // No GoogleTest in here: the benchmark uses it too.
@@ -66,6 +66,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/prefs/Preferences.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/MeshFilter.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/ui/Button.hpp"
@@ -196,8 +197,7 @@ struct Interface {
   Corn::UI::ScoreCounter* score = nullptr;
   Platform::TextLabel* scoreLabel = nullptr;
   Corn::UI::LevelIndicatorController* indicator = nullptr;
-  std::shared_ptr<Corn::UI::CornIndicatorData> iconData =
-      std::make_shared<Corn::UI::CornIndicatorData>();
+  std::shared_ptr<const Corn::UI::CornIndicatorData> iconData;
   Corn::UI::ResultCanvasController* result = nullptr;
   Platform::UIGroup* winGroup = nullptr;
   Platform::UIGroup* failGroup = nullptr;
@@ -224,6 +224,7 @@ class GameplayScene {
   Platform::Transform* bit = nullptr;
   GameObject* levelObject = nullptr;
   LevelController* level = nullptr;
+  Platform::Camera* camera = nullptr;  // made with the interface, for its confetti
 
   // A fresh record and preference store, saved at `savedLevel`; with
   // `freshStore` false the store is kept as it is (a restart of the game).
@@ -320,21 +321,125 @@ class GameplayScene {
     return level;
   }
 
-  // The game's screen over the started level (see the layout above).
+  // The game's screen over the started level (see the layout above), built by
+  // the game's interface assembly from the definitions of interfaceDef().
   Interface ui;
   Interface& buildInterface() {
     Platform::Screen::resetSize();
-    // Everything is authored under an inactive root, then comes alive at once.
-    interfaceRoot_ = scene.createObject("interface");
-    interfaceRoot_->setActive(false);
-    GameObject* windowsObject = scene.createObject("windows", &interfaceRoot_->transform());
-    ui.windows = windowsObject->addComponent<QUOSK::WindowsManager::WindowManager>();
-    buildGameplayCanvas();
-    buildResultCanvas();
-    buildMenuCanvas();
-    ui.windows->_windows = {ui.menuWindow, ui.gameplayWindow, ui.resultWindow};
-    interfaceRoot_->setActive(true);
+    if (!camera) camera = Game::buildCamera(assembly, Game::CameraDef{});
+    const Game::InterfaceParts parts =
+        Game::buildInterface(assembly, interfaceDef(), Game::EffectsDef{}, *level, camera);
+    const auto in = [](const std::map<std::string, GameObject*>& named, const char* name) {
+      return named.at(name);
+    };
+    ui.windows = parts.windows;
+    ui.menuWindow = parts.menuWindow->getComponent<Window_Menu>();
+    ui.gameplayWindow = parts.gameplayWindow->getComponent<Window_Gameplay>();
+    ui.resultWindow = parts.resultWindow->getComponent<Window_Result>();
+    ui.gameplayCanvas = parts.gameplayWindow->getComponent<Platform::Canvas>();
+    ui.resultCanvas = parts.resultWindow->getComponent<Platform::Canvas>();
+    GameObject* panel = in(parts.menu, "Settings Panel");
+    ui.settings = panel->getComponent<SettingsController>();
+    ui.settingsPanel = panel->getComponent<Platform::RectTransform>();
+    ui.vibroIcon = in(parts.menu, "Vibro Switch")->getComponent<Platform::Image>();
+    ui.soundIcon = in(parts.menu, "Sound Switch")->getComponent<Platform::Image>();
+    ui.waiting = in(parts.menu, "Start");
+    ui.startButton = ui.waiting->getComponent<Corn::UI::StartLevelButtonController>();
+    ui.levelLabel = in(parts.menu, "Level Label")->getComponent<Platform::TextLabel>();
+    ui.tapArea = parts.tapArea;
+    ui.tapGraphic = in(parts.gameplay, "Tap Area")->getComponent<Corn::UI::TapAreaGraphic>();
+    GameObject* score = in(parts.gameplay, "Score Value");
+    ui.score = score->getComponent<Corn::UI::ScoreCounter>();
+    ui.scoreLabel = score->getComponent<Platform::TextLabel>();
+    ui.indicator =
+        in(parts.gameplay, "Level Indicator")->getComponent<Corn::UI::LevelIndicatorController>();
+    ui.iconData = ui.indicator->cornIndicatorTemplate->data;
+    ui.result = parts.resultWindow->getComponent<Corn::UI::ResultCanvasController>();
+    ui.winGroup = in(parts.result, "Win")->getComponent<Platform::UIGroup>();
+    ui.failGroup = in(parts.result, "Fail")->getComponent<Platform::UIGroup>();
+    ui.resultScore = in(parts.result, "Result Score")->getComponent<Platform::TextLabel>();
+    Game::activate(*character, *level, parts);
     return ui;
+  }
+
+  // The interface's definitions: the layout above, elements placed by their
+  // centres in screen pixels on a 1080x1920 reference at scale 1.
+  static Game::UiDef interfaceDef() {
+    Game::UiDef def;
+    def.referenceResolution = {1080, 1920};
+    const auto at = [](const char* name, Platform::Vector2 centre, Platform::Vector2 size) {
+      Game::ElementDef e;
+      e.name = name;
+      e.anchorMin = e.anchorMax = {0, 0};
+      e.position = centre;
+      e.size = size;
+      return e;
+    };
+    const auto fullScreen = [](const char* name) {
+      Game::ElementDef e;
+      e.name = name;
+      e.anchorMin = {0, 0};
+      e.anchorMax = {1, 1};
+      e.size = {0, 0};
+      return e;
+    };
+    const auto label = [&](const char* name, Platform::Vector2 centre) {
+      Game::ElementDef e = at(name, centre, {400, 80});
+      e.text.emplace();
+      return e;
+    };
+    const auto button = [&](const char* name, Platform::Vector2 centre, Platform::Vector2 size) {
+      Game::ElementDef e = at(name, centre, size);
+      e.image.emplace();
+      e.raycastTarget = true;
+      return e;
+    };
+
+    Game::WindowDef& menu = def.windows["menu"];
+    menu.sortingOrder = 2;
+    Game::ElementDef start = at("Start", {540, 400}, {600, 200});
+    start.children = {label("Level Label", {300, 100})};
+    menu.elements.push_back(start);
+    menu.elements.push_back(button("Settings Button", Interface::settingsAt, {120, 120}));
+    // The panel hangs from the settings corner and opens by growing to full size.
+    Game::ElementDef panel = at("Settings Panel", {980, 1620}, {120, 240});
+    panel.tween = "panel";
+    panel.children = {button("Vibro Switch", {60, 180}, {100, 100}),
+                      button("Sound Switch", {60, 60}, {100, 100})};
+    menu.elements.push_back(panel);
+    Game::TweenDef& tween = def.tweens["panel"];
+    for (float to : {1.0f, 0.0f}) {
+      Game::TweenEntryDef grow;
+      grow.change = Vector3(to, to, to);
+      grow.duration = 0.1f;
+      tween.groups.push_back({{grow}});
+    }
+
+    Game::WindowDef& gameplay = def.windows["gameplay"];
+    gameplay.elements = {label("Score Value", {540, 1800}), fullScreen("Tap Area"),
+                         at("Level Indicator", {540, 1700}, {600, 80})};
+
+    Game::WindowDef& result = def.windows["result"];
+    result.sortingOrder = 1;
+    for (const char* name : {"Win", "Fail"}) {
+      Game::ElementDef group = fullScreen(name);
+      group.children = {fullScreen(name[0] == 'W' ? "Win Tap" : "Fail Tap")};
+      result.elements.push_back(group);
+    }
+    result.elements.push_back(label("Result Score", {540, 1200}));
+
+    def.sprites["regular"];
+    def.sprites["gathered"];
+    def.cornIndicator.regularSprite = "regular";
+    def.cornIndicator.gatheredSprite = "gathered";
+    def.cornIndicator.elementFadeTime = Interface::iconFadeTime;
+    def.cornIndicator.iconFadeTime = Interface::iconFadeTime;
+    def.cornIndicator.poolCapacity = 4;
+    def.cornIndicator.iconSize = {60, 60};
+    def.result.fadeInTime = def.result.fadeOutTime = Interface::fadeTime;
+    def.cornToUpMultiplier = 10;
+    def.settingsOffColor = Platform::Color(0.4f, 0.4f, 0.4f, 1);
+    return def;
   }
 
   // Pointer input, fed before the next step.
@@ -384,163 +489,6 @@ class GameplayScene {
   static bool shown(const ToothController* t) { return t->renderer->enabled(); }
 
  private:
-  GameObject* canvasObject(const std::string& name, int sortingOrder) {
-    GameObject* o = scene.createObject(name, &interfaceRoot_->transform());
-    o->addComponent<Platform::Canvas>()->sortingOrder = sortingOrder;
-    return o;
-  }
-  // An element placed by its centre, in screen pixels.
-  GameObject* element(const std::string& name, GameObject* parent, Platform::Vector2 centre,
-                      Platform::Vector2 size) {
-    GameObject* o = scene.createObject(name, &parent->transform());
-    auto* r = o->addComponent<Platform::RectTransform>();
-    r->setAnchors({0, 0}, {0, 0});
-    r->setSizeDelta(size);
-    r->setAnchoredPosition(centre);
-    return o;
-  }
-  GameObject* fullScreen(const std::string& name, GameObject* parent) {
-    GameObject* o = scene.createObject(name, &parent->transform());
-    o->addComponent<Platform::RectTransform>()->stretchToParent();
-    return o;
-  }
-  Platform::TextLabel* label(const std::string& name, GameObject* parent, Platform::Vector2 at) {
-    auto* l = element(name, parent, at, {400, 80})->addComponent<Platform::TextLabel>();
-    l->setRaycastTarget(false);
-    return l;
-  }
-  template <class W>
-  W* window(GameObject* o, QUOSK::WindowsManager::Windows kind,
-            QUOSK::WindowsManager::WindowStates state) {
-    auto* w = o->addComponent<W>();
-    w->window = kind;
-    w->state = state;
-    Platform::CallPoints::validate(*w);
-    return w;
-  }
-
-  void buildGameplayCanvas() {
-    using namespace Corn::UI;
-    GameObject* c = canvasObject("gameplay canvas", 0);
-    ui.gameplayCanvas = c->getComponent<Platform::Canvas>();
-    ui.gameplayWindow = window<Window_Gameplay>(c, QUOSK::WindowsManager::Windows::Gameplay,
-                                                QUOSK::WindowsManager::WindowStates::enabled);
-
-    GameObject* score = element("score", c, {540, 1800}, {400, 80});
-    ui.scoreLabel = score->addComponent<Platform::TextLabel>();
-    ui.scoreLabel->setRaycastTarget(false);
-    ui.score = score->addComponent<ScoreCounter>();
-    ui.score->scoreValue = ui.scoreLabel;
-    ui.score->levelController = level;
-
-    // The tap area goes first, under everything else of the canvas.
-    GameObject* tapObject = fullScreen("tap area", c);
-    ui.tapGraphic = tapObject->addComponent<TapAreaGraphic>();
-    ui.tapGraphic->window = ui.gameplayWindow;
-    ui.tapArea = tapObject->addComponent<TapArea>();
-    ui.tapArea->levelController = level;
-    Platform::CallPoints::validate(*ui.tapArea);
-
-    ui.waiting = element("start", c, {540, 400}, {600, 200});
-    ui.levelLabel = label("level label", ui.waiting, {300, 100});
-    ui.startButton = ui.waiting->addComponent<StartLevelButtonController>();
-    ui.startButton->level = level;
-    ui.startButton->levelLabel = ui.levelLabel;
-    ui.startButton->_tapArea = ui.tapArea;
-    ui.startButton->disableOnClick = {ui.waiting};
-    ui.startButton->enableOnClick = {tapObject};
-
-    for (const char* name : {"regular", "gathered"}) {
-      auto sprite = std::make_shared<Platform::Sprite>();
-      sprite->name = name;
-      (name[0] == 'r' ? ui.iconData->regular : ui.iconData->gathered) = sprite;
-    }
-    ui.iconData->elementFadeTime = Interface::iconFadeTime;
-    ui.iconData->iconFadeTime = Interface::iconFadeTime;
-    GameObject* icon = scene.createTemplate("icon");
-    icon->addComponent<Platform::RectTransform>()->setSizeDelta({60, 60});
-    auto* indicatorIcon = icon->addComponent<CornIndicatorController>();
-    indicatorIcon->group = icon->addComponent<Platform::UIGroup>();
-    indicatorIcon->layout = icon->addComponent<Platform::LayoutElement>();
-    indicatorIcon->image = icon->addComponent<Platform::Image>();
-    indicatorIcon->image->setRaycastTarget(false);
-    indicatorIcon->data = ui.iconData;
-    GameObject* row = element("level indicator", c, {540, 1700}, {600, 80});
-    row->addComponent<Platform::HorizontalLayoutGroup>();
-    ui.indicator = row->addComponent<LevelIndicatorController>();
-    ui.indicator->cornIndicatorTemplate = indicatorIcon;
-    ui.indicator->levelController = level;
-    ui.indicator->poolCapacity = 4;
-  }
-
-  void buildResultCanvas() {
-    using namespace Corn::UI;
-    GameObject* c = canvasObject("result canvas", 1);
-    ui.resultCanvas = c->getComponent<Platform::Canvas>();
-    ui.resultWindow = window<Window_Result>(c, QUOSK::WindowsManager::Windows::Result,
-                                            QUOSK::WindowsManager::WindowStates::disabled);
-    ui.result = c->addComponent<ResultCanvasController>();
-    ui.result->windowManager = ui.windows;
-    ui.result->levelController = level;
-    ui.result->gamePlayTapArea = ui.tapArea;
-    ui.result->fadeIn = {Interface::fadeTime, Platform::AnimationCurve::linear(0, 0, 1, 1)};
-    ui.result->fadeOut = {Interface::fadeTime, Platform::AnimationCurve::linear(0, 1, 1, 0)};
-    for (bool won : {true, false}) {
-      GameObject* g = fullScreen(won ? "win group" : "fail group", c);
-      auto* group = g->addComponent<Platform::UIGroup>();
-      group->setAlpha(0);
-      group->setInteractable(false);
-      group->setBlocksPointer(false);
-      GameObject* tapObject = fullScreen(won ? "win tap" : "fail tap", g);
-      tapObject->addComponent<NonDrawingGraphic>();
-      tapObject->addComponent<ResultTapArea>()->resultCanvas = ui.result;
-      (won ? ui.winGroup : ui.failGroup) = group;
-    }
-    ui.result->winGroup = ui.winGroup;
-    ui.result->failGroup = ui.failGroup;
-    ui.resultScore = label("result score", c, {540, 1200});
-    ui.resultWindow->_score = ui.resultScore;
-  }
-
-  void buildMenuCanvas() {
-    using QUOSK::Animations::TweenAppendSequence;
-    GameObject* c = canvasObject("menu canvas", 2);
-    ui.menuWindow = window<Window_Menu>(c, QUOSK::WindowsManager::Windows::Menu,
-                                        QUOSK::WindowsManager::WindowStates::enabled);
-    GameObject* button = element("settings button", c, Interface::settingsAt, {120, 120});
-    button->addComponent<Platform::Image>();
-    auto* settingsButton = button->addComponent<Platform::Button>();
-    // The panel hangs from the settings corner and opens by growing to full size.
-    GameObject* panel = element("settings panel", c, {980, 1620}, {120, 240});
-    ui.settingsPanel = panel->getComponent<Platform::RectTransform>();
-    auto* animator = panel->addComponent<TweenAppendSequence>();
-    animator->controlableByScript = true;
-    animator->hasScale = true;
-    animator->_useDefaultClickAnim = false;
-    animator->_stdScale = Vector3(1, 1, 1);
-    for (float to : {1.0f, 0.0f}) {
-      TweenAppendSequence::AnimationsSimultanious group;
-      TweenAppendSequence::Animations grow;
-      grow.animType = TweenAppendSequence::AnimTypes::scale;
-      grow.changeVector = Vector3(to, to, to);
-      grow.duration = 0.1f;
-      group.animationsSimultanious.push_back(grow);
-      animator->_animationsSequence.push_back(group);
-    }
-    auto* vibro = element("vibro switch", panel, {60, 180}, {100, 100});
-    ui.vibroIcon = vibro->addComponent<Platform::Image>();
-    auto* sound = element("sound switch", panel, {60, 60}, {100, 100});
-    ui.soundIcon = sound->addComponent<Platform::Image>();
-    ui.settings = panel->addComponent<SettingsController>();
-    ui.settings->_animator = animator;
-    ui.settings->_settingsButton = settingsButton;
-    ui.settings->_vibro = vibro->addComponent<Platform::Button>();
-    ui.settings->_sound = sound->addComponent<Platform::Button>();
-    ui.settings->_vibroIcon = ui.vibroIcon;
-    ui.settings->_soundIcon = ui.soundIcon;
-    ui.settings->_offColor = Platform::Color(0.4f, 0.4f, 0.4f, 1);
-  }
-
   // The character as the game builds it, from a small definition: the five
   // base states and the two additive ones, the eating trigger a thin wall at
   // x = 0 across a 1 x 1 section, three tinted and sixteen loose teeth, one
@@ -579,7 +527,6 @@ class GameplayScene {
     bit = drill->bitAndChuck.get();
   }
 
-  GameObject* interfaceRoot_ = nullptr;
   int cobs_ = 0;
 };
 
