@@ -17,8 +17,22 @@ if(NOT CORN_JNI)
 elseif(ANDROID)
   find_package(JNI)
 else()
+  # Without JAVA_HOME the JDK is the one whose javac is on PATH, as the
+  # scripts find it: Debian's javac is a link into the JDK's bin/.
+  if(NOT JAVA_HOME AND "$ENV{JAVA_HOME}" STREQUAL "")
+    find_program(CORN_JAVAC javac)
+    if(CORN_JAVAC)
+      file(REAL_PATH "${CORN_JAVAC}" corn_javac)
+      cmake_path(GET corn_javac PARENT_PATH corn_jdk_bin)
+      cmake_path(GET corn_jdk_bin PARENT_PATH JAVA_HOME)
+    endif()
+  endif()
   find_package(JNI COMPONENTS JVM)
   find_package(Java 17 COMPONENTS Development)
+  if(NOT TARGET JNI::JVM OR NOT Java_JAVAC_EXECUTABLE)
+    message(STATUS "corn: no JDK 17 (JAVA_HOME, or its javac on PATH): the Java bridge "
+                   "corn_jni and its tests are left out")
+  endif()
 endif()
 
 # The desktop backend: window and input, OpenGL ES 3.0 through EGL, text,

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/EnumNames.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Routine.hpp"
@@ -162,5 +163,16 @@ class TweenAppendSequence : public Platform::Component {
   Platform::RuntimeState<bool> first{true};
   Platform::RuntimeState<bool> _appearAnimFinished{true};
 };
+
+inline constexpr Platform::EnumName<TweenAppendSequence::AnimTypes> kAnimTypeNames[]{
+    {TweenAppendSequence::AnimTypes::scale, "scale"},
+    {TweenAppendSequence::AnimTypes::movement, "movement"},
+    {TweenAppendSequence::AnimTypes::color, "color"},
+    {TweenAppendSequence::AnimTypes::rotation, "rotation"},
+    {TweenAppendSequence::AnimTypes::restartAnim, "restartAnim"}};
+constexpr std::span<const Platform::EnumName<TweenAppendSequence::AnimTypes>> enumNames(
+    TweenAppendSequence::AnimTypes) {
+  return kAnimTypeNames;
+}
 
 }  // namespace QUOSK::Animations

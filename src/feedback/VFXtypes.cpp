@@ -3,20 +3,8 @@
 namespace QUOSK::Visual {
 
 std::string toString(VFXtypes::VFXTypes type) {
-  using T = VFXtypes::VFXTypes;
-  switch (type) {
-    case T::hair:
-      return "hair";
-    case T::spray:
-      return "spray";
-    case T::plusOne:
-      return "plusOne";
-    case T::coinShower:
-      return "coinShower";
-    case T::flyingCoins:
-      return "flyingCoins";
-  }
-  return std::to_string(static_cast<int>(type));
+  const std::string_view name = Platform::enumName(type);
+  return name.empty() ? std::to_string(static_cast<int>(type)) : std::string(name);
 }
 
 }  // namespace QUOSK::Visual

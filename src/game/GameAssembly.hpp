@@ -54,8 +54,8 @@ class Assembly {
   Assembly& operator=(const Assembly&) = delete;
 
   Platform::Scene& scene;
-  // The shared mesh of a primitive ("box", "cylinder", "capsule", "sphere").
-  std::shared_ptr<Platform::Mesh> mesh(const std::string& kind);
+  // The shared mesh of a primitive.
+  std::shared_ptr<Platform::Mesh> mesh(MeshKind kind);
   // The cache behind mesh(), for the pieces' own code.
   struct MeshCache;
   MeshCache& meshCache();

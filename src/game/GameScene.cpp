@@ -101,25 +101,30 @@ namespace {
 // primitive cost one draw call together.
 class Meshes {
  public:
-  std::shared_ptr<Mesh> get(const std::string& name) {
-    auto& m = meshes_[name];
+  std::shared_ptr<Mesh> get(MeshKind kind) {
+    auto& m = meshes_[kind];
     if (!m) {
-      if (name == "box") {
-        m = Mesh::box();
-      } else if (name == "cylinder") {
-        m = Mesh::cylinder(0.5f, 2.0f, 32);
-      } else if (name == "capsule") {
-        m = Mesh::capsule(0.5f, 2.0f, 16, 6);
-      } else {
-        m = Mesh::sphere(0.5f, 14, 10);
+      switch (kind) {
+        case MeshKind::Box:
+          m = Mesh::box();
+          break;
+        case MeshKind::Cylinder:
+          m = Mesh::cylinder(0.5f, 2.0f, 32);
+          break;
+        case MeshKind::Capsule:
+          m = Mesh::capsule(0.5f, 2.0f, 16, 6);
+          break;
+        case MeshKind::Sphere:
+          m = Mesh::sphere(0.5f, 14, 10);
+          break;
       }
-      m->name = name;
+      m->name = std::string(Platform::enumName(kind));
     }
     return m;
   }
 
  private:
-  std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+  std::map<MeshKind, std::shared_ptr<Mesh>> meshes_;
 };
 
 std::shared_ptr<Material> material(const std::string& name, const Color& color, float metallic,
@@ -133,7 +138,8 @@ std::shared_ptr<Material> material(const std::string& name, const Color& color, 
 }
 
 GameObject* part(Scene& scene, Meshes& meshes, const PartDef& def, Transform* parent) {
-  GameObject* o = scene.createObject(def.name.empty() ? def.mesh : def.name, parent);
+  GameObject* o = scene.createObject(
+      def.name.empty() ? std::string(Platform::enumName(def.mesh)) : def.name, parent);
   o->transform().setLocalPosition(def.position);
   o->transform().setLocalEulerAngles(def.eulerAngles);
   o->transform().setLocalScale(def.scale);
@@ -191,7 +197,7 @@ class CobBuilder {
     // The bare cob under the seeds, from the front end back, and its caps.
     PartDef core;
     core.name = "Core";
-    core.mesh = "cylinder";
+    core.mesh = MeshKind::Cylinder;
     core.position = Vector3(-place.coreLength * 0.5f, 0, 0);
     core.eulerAngles = Vector3(0, 0, 90);
     const float d = place.radius * 2 * 0.9f;
@@ -200,7 +206,7 @@ class CobBuilder {
     core.smoothness = 0.3f;
     part(scene_, meshes_, core, &root->transform());
     PartDef cap = core;
-    cap.mesh = "sphere";
+    cap.mesh = MeshKind::Sphere;
     cap.eulerAngles = Vector3(0);
     cap.scale = Vector3(d * 0.5f, d, d);
     cap.name = "Front Cap";
@@ -468,13 +474,7 @@ void makeEffects(Scene& scene, const EffectsDef& effects) {
   for (const auto& [name, def] : effects.pool) {
     GameObject* t = scene.createTemplate("VFX " + name);
     auto* vfx = t->addComponent<QUOSK::Visual::VFX>();
-    static const std::map<std::string, QUOSK::Visual::VFXtypes::VFXTypes> types{
-        {"hair", QUOSK::Visual::VFXtypes::VFXTypes::hair},
-        {"spray", QUOSK::Visual::VFXtypes::VFXTypes::spray},
-        {"plusOne", QUOSK::Visual::VFXtypes::VFXTypes::plusOne},
-        {"coinShower", QUOSK::Visual::VFXtypes::VFXTypes::coinShower},
-        {"flyingCoins", QUOSK::Visual::VFXtypes::VFXTypes::flyingCoins}};
-    vfx->type = types.at(def.type);
+    vfx->type = def.type;
     vfx->duration = def.duration;
     auto* ps = t->addComponent<ParticleSystem>();
     configure(*ps, def.particles);
@@ -487,17 +487,6 @@ void makeEffects(Scene& scene, const EffectsDef& effects) {
 
 // ---- interface ---------------------------------------------------------------
 
-Alignment alignmentOf(const std::string& name) {
-  static const std::map<std::string, Alignment> all{
-      {"UpperLeft", Alignment::UpperLeft},       {"UpperCenter", Alignment::UpperCenter},
-      {"UpperRight", Alignment::UpperRight},     {"MiddleLeft", Alignment::MiddleLeft},
-      {"MiddleCenter", Alignment::MiddleCenter}, {"MiddleRight", Alignment::MiddleRight},
-      {"LowerLeft", Alignment::LowerLeft},       {"LowerCenter", Alignment::LowerCenter},
-      {"LowerRight", Alignment::LowerRight}};
-  auto it = all.find(name);
-  return it == all.end() ? Alignment::MiddleCenter : it->second;
-}
-
 std::shared_ptr<QUOSK::Animations::AnimationSettingsObject> tweenAsset(const TweenDef& def) {
   using QUOSK::Animations::TweenAppendSequence;
   std::vector<TweenAppendSequence::AnimationsSimultanious> groups;
@@ -506,23 +495,12 @@ std::shared_ptr<QUOSK::Animations::AnimationSettingsObject> tweenAsset(const Twe
     group.startScale = g.startScale;
     for (const TweenEntryDef& e : g.entries) {
       TweenAppendSequence::Animations a;
-      static const std::map<std::string, TweenAppendSequence::AnimTypes> types{
-          {"scale", TweenAppendSequence::AnimTypes::scale},
-          {"movement", TweenAppendSequence::AnimTypes::movement},
-          {"color", TweenAppendSequence::AnimTypes::color},
-          {"rotation", TweenAppendSequence::AnimTypes::rotation},
-          {"restartAnim", TweenAppendSequence::AnimTypes::restartAnim}};
-      a.animType = types.at(e.type);
-      const auto& eases = easeNames();
-      for (size_t i = 0; i < eases.size(); ++i) {
-        if (eases[i] == e.ease) a.Ease = static_cast<Ease>(i);
-      }
+      a.animType = e.type;
+      a.Ease = e.ease;
       a.changeVector = e.change;
       a.duration = e.duration;
       a.delay = e.delay;
-      a.loopType = e.loopType == "Yoyo"          ? LoopType::Yoyo
-                   : e.loopType == "Incremental" ? LoopType::Incremental
-                                                 : LoopType::Restart;
+      a.loopType = e.loopType;
       a.loopsAmoungt = e.loops;
       a.startColor = e.startColor;
       a.endColor = e.endColor;
@@ -581,8 +559,7 @@ class UiBuilder {
       auto* image = o->addComponent<Image>();
       image->setSprite(sprite(e.image->sprite));
       image->setColor(e.image->color);
-      if (e.image->fill == "horizontal") image->setFillMethod(Image::FillMethod::Horizontal);
-      if (e.image->fill == "vertical") image->setFillMethod(Image::FillMethod::Vertical);
+      if (e.image->fill) image->setFillMethod(*e.image->fill);
       image->setFillAmount(e.image->fillAmount);
       image->setRaycastTarget(e.raycastTarget);
     }
@@ -592,7 +569,7 @@ class UiBuilder {
       label->setFontSize(e.text->size);
       label->setFont(e.text->font);
       label->setColor(e.text->color);
-      label->setAlignment(alignmentOf(e.text->alignment));
+      label->setAlignment(e.text->alignment);
       label->setRaycastTarget(e.raycastTarget && !e.image);
     }
     if (!e.tween.empty()) {
@@ -642,7 +619,7 @@ Assembly::MeshCache& Assembly::meshCache() {
   return *meshes_;
 }
 
-std::shared_ptr<Mesh> Assembly::mesh(const std::string& kind) {
+std::shared_ptr<Mesh> Assembly::mesh(MeshKind kind) {
   return meshes_->get(kind);
 }
 

@@ -23,7 +23,8 @@
 //
 // Analytics: the level events go to an outbox in the same data folder (none
 // without one) and to the collector that --analytics-url, or else the
-// content's analytics.json, names; --app-link and
+// content's analytics.json (read with the content, so the demo and the
+// developer screens have none) names; --app-link and
 // --deferred-app-link stand for what the operating system hands a launched app.
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +40,6 @@
 #include "game/screens/Screens.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
-#include "platform/analytics_desktop/AnalyticsSetting.hpp"
 #include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
 #include "platform/analytics_desktop/DesktopSocialSdk.hpp"
 #include "platform/desktop/CommandLine.hpp"
@@ -106,8 +106,7 @@ int main(int argc, char** argv) {
     analyticsOptions.outboxFile = dataFolder / AnalyticsDesktop::kOutboxFileName;
   }
   analyticsOptions.collectorUrl =
-      !options.analyticsUrl.empty() ? options.analyticsUrl
-                                    : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
+      !options.analyticsUrl.empty() ? options.analyticsUrl : content.analytics.collectorUrl;
   AnalyticsDesktop::DesktopAnalyticsSdk analytics(std::move(analyticsOptions));
   AnalyticsSdk::setCurrent(&analytics);
   AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);

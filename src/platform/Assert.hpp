@@ -9,13 +9,27 @@
 //     return;
 //   }
 //
+// CORN_ASSERT also guards the runtime's own invariants (slot tables, the
+// scene's call lists, routine slots), then the code goes on with a safe value:
+//
+//   CORN_ASSERT(slot < size(), "SlotTable: retire of a slot never made");
+//   if (slot >= size()) return;
+//
 // In a Debug build a broken contract first calls the assertion hook, so a
 // developer stops at the misuse itself rather than reading a log line later;
-// release builds compile the check away and keep only the recovery. The
-// default hook stops an attached debugger (SIGTRAP) and does nothing without
-// one, so a Debug run outside a debugger behaves as a release run does. Test
-// binaries switch the hook off, since their misuse tests break contracts on
-// purpose; a test that wants to see the hook sets its own.
+// release builds compile the check away and keep only the recovery.
+//
+// The hook a process starts with (defaultAssertHook) is one of two:
+//  - abortOnAssert prints the broken check on one line and aborts, so the
+//    sanitizer tree, the soak and CI stop at the first broken invariant. It
+//    is the default of a build configured with CORN_ASSERT_ABORT=ON (on by
+//    default with CORN_SANITIZE or CORN_FUZZ);
+//  - breakIntoDebugger stops an attached debugger (SIGTRAP) and does nothing
+//    without one, so a Debug run outside a debugger behaves as a release run.
+// The environment variable CORN_ASSERT_ABORT picks at run time: "1" aborts,
+// "0" does not, whatever the build's default. Test binaries start with the
+// hook off unless it aborts; a test that breaks a contract on purpose
+// installs a counting hook around it (tests/support/CountingAssertHook.hpp).
 #pragma once
 
 namespace Platform {
@@ -27,6 +41,12 @@ AssertHook setAssertHook(AssertHook hook);
 AssertHook assertHook();
 // Stops the debugger when one is attached; otherwise does nothing.
 void breakIntoDebugger(const char* condition, const char* message, const char* file, int line);
+// Writes "file:line: broken invariant: message (condition)" to stderr and
+// aborts.
+[[noreturn]] void abortOnAssert(const char* condition, const char* message, const char* file,
+                                int line);
+// The hook the environment and the build choose (see above).
+AssertHook defaultAssertHook();
 
 namespace detail {
 void assertFailed(const char* condition, const char* message, const char* file, int line);

@@ -1,5 +1,6 @@
 #include "platform/RoutineScheduler.hpp"
 
+#include "platform/Assert.hpp"
 #include "platform/Component.hpp"
 #include "platform/Log.hpp"
 
@@ -49,22 +50,15 @@ RoutineScheduler::~RoutineScheduler() {
 void RoutineScheduler::reserve(size_t n) {
   slots_.reserve(n);
   order_.reserve(n);
-  free_.reserve(n);
   dead_.reserve(n);
 }
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
-  uint32_t i = 0;
-  if (free_.empty()) {
-    i = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
-  } else {
-    i = free_.back();
-    free_.pop_back();
-  }
+  const uint32_t i = slots_.acquire();
   Slot& s = slots_[i];
+  CORN_ASSERT(!s.handle, "RoutineScheduler: a free slot still holds a routine");
   s.handle = h;
   s.owner = &owner;
   s.running = false;
@@ -73,15 +67,15 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
   order_.push_back(i);
   ++owner.routineCount_;
   ++live_;
-  RoutineHandle handle(this, i, s.generation);
+  RoutineHandle handle(this, i, slots_.generation(i));
   step(i);
   return handle;
 }
 
 bool RoutineScheduler::running(RoutineHandle handle) const {
-  if (handle.scheduler_ != this || handle.slot_ >= slots_.size()) return false;
+  if (handle.scheduler_ != this || !slots_.alive(handle.slot_, handle.generation_)) return false;
   const Slot& s = slots_[handle.slot_];
-  return s.handle && s.generation == handle.generation_ && !s.stopRequested;
+  return s.handle && !s.stopRequested;
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
@@ -128,11 +122,14 @@ void RoutineScheduler::finish(uint32_t i) {
   // destructors may start routines, which can grow slots_ under a reference.
   Routine::Handle h = slots_[i].handle;
   Slot& s = slots_[i];
-  --s.owner->routineCount_;
+  CORN_ASSERT(h && s.owner && s.owner->routineCount_ > 0,
+              "RoutineScheduler: finish of a slot without a routine or an owner that counts it");
+  if (!h || !s.owner) return;
+  if (s.owner->routineCount_ > 0) --s.owner->routineCount_;
   s.handle = {};
   s.owner = nullptr;
   s.stopRequested = false;
-  ++s.generation;
+  slots_.retire(i);
   --live_;
   dead_.push_back(i);
   h.destroy();
@@ -174,7 +171,7 @@ void RoutineScheduler::compact() {
     if (slots_[i].handle) order_[out++] = i;
   }
   order_.resize(out);
-  for (uint32_t i : dead_) free_.push_back(i);
+  for (uint32_t i : dead_) slots_.release(i);
   dead_.clear();
 }
 

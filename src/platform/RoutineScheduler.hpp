@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Routine.hpp"
+#include "platform/SlotTable.hpp"
 #include "platform/Time.hpp"
 
 namespace Platform {
@@ -36,10 +37,10 @@ class RoutineScheduler {
 
  private:
   friend void detail::waitFrame(Routine::promise_type&, RoutineWait);
+  // A routine's slot; its generation, kept by the table, names it in handles.
   struct Slot {
     Routine::Handle handle;
     Component* owner = nullptr;
-    uint32_t generation = 1;
     bool running = false;
     bool stopRequested = false;
   };
@@ -51,10 +52,11 @@ class RoutineScheduler {
   void compact();
 
   const Time& time_;
-  std::vector<Slot> slots_;
+  // A finished routine's slot is retired at once (its handles read stale)
+  // and released at the next compaction, once no walk of order_ can meet it.
+  SlotTable<Slot> slots_;
   std::vector<uint32_t> order_;  // live slots in start order (dead ones until compacted)
-  std::vector<uint32_t> free_;
-  std::vector<uint32_t> dead_;  // finished, freed at the next compaction
+  std::vector<uint32_t> dead_;   // retired, released at the next compaction
   size_t live_ = 0;
   int walking_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Assert.hpp"
 #include "platform/CloneContext.hpp"
 #include "platform/Lifecycle.hpp"
 #include "platform/Log.hpp"
@@ -206,6 +207,10 @@ void Scene::reserveComponents(size_t n) {
 }
 
 void Scene::CallList::add(Component& c) {
+  // Listed twice, one entry would outlive a removal and be called after the
+  // component is gone.
+  CORN_ASSERT(c.*index < 0, "Scene: a component added to a call list it is already in");
+  if (c.*index >= 0) return;
   c.*index = static_cast<int>(items.size());
   items.push_back(&c);
 }
@@ -213,6 +218,13 @@ void Scene::CallList::add(Component& c) {
 void Scene::CallList::remove(Component& c) {
   int& at = c.*index;
   if (at < 0) return;
+  const bool listed =
+      static_cast<size_t>(at) < items.size() && items[static_cast<size_t>(at)] == &c;
+  CORN_ASSERT(listed, "Scene: a call list index that does not point back at its component");
+  if (!listed) {
+    at = -1;  // never empty another component's entry
+    return;
+  }
   items[static_cast<size_t>(at)] = nullptr;
   at = -1;
   ++holes;
@@ -255,7 +267,10 @@ void Scene::queueStart(Component& c) {
 
 void Scene::unqueueStart(Component& c) {
   if (c.startIndex_ < 0) return;
-  startQueue_[static_cast<size_t>(c.startIndex_)] = nullptr;
+  const auto at = static_cast<size_t>(c.startIndex_);
+  const bool queued = at < startQueue_.size() && startQueue_[at] == &c;
+  CORN_ASSERT(queued, "Scene: a start queue index that does not point back at its component");
+  if (queued) startQueue_[at] = nullptr;
   c.startIndex_ = -1;
 }
 

@@ -18,6 +18,10 @@
 //
 // SlotTable<void> holds generations only, for a registry whose entries live
 // elsewhere.
+//
+// A slot number the table never made is a broken invariant of its owner:
+// asserted, then retiring or releasing it does nothing and its generation
+// reads 0 (never alive).
 #pragma once
 
 #include <array>
@@ -25,6 +29,8 @@
 #include <cstdint>
 #include <type_traits>
 #include <vector>
+
+#include "platform/Assert.hpp"
 
 namespace Platform {
 
@@ -56,15 +62,24 @@ class SlotTable {
 
   // The occupant is gone: (slot, its generation) reads stale from now on.
   void retire(uint32_t slot) {
+    CORN_ASSERT(slot < generations_.size(), "SlotTable: retire of a slot never made");
+    if (slot >= generations_.size()) return;
     uint32_t next = generations_[slot] + 1;
     generations_[slot] = next == 0 ? 1 : next;
   }
 
   // The slot can be handed out again.
-  void release(uint32_t slot, size_t pool = 0) { free_[pool].push_back(slot); }
+  void release(uint32_t slot, size_t pool = 0) {
+    CORN_ASSERT(slot < generations_.size() && pool < Pools,
+                "SlotTable: release of a slot never made or to a pool it does not have");
+    if (slot >= generations_.size() || pool >= Pools) return;
+    free_[pool].push_back(slot);
+  }
 
   // Retire and release at once.
   void free(uint32_t slot, size_t pool = 0) {
+    CORN_ASSERT(slot < generations_.size(), "SlotTable: free of a slot never made");
+    if (slot >= generations_.size()) return;
     retire(slot);
     release(slot, pool);
   }
@@ -72,7 +87,10 @@ class SlotTable {
   bool alive(uint32_t slot, uint32_t generation) const {
     return generation != 0 && slot < generations_.size() && generations_[slot] == generation;
   }
-  uint32_t generation(uint32_t slot) const { return generations_[slot]; }
+  uint32_t generation(uint32_t slot) const {
+    CORN_ASSERT(slot < generations_.size(), "SlotTable: generation of a slot never made");
+    return slot < generations_.size() ? generations_[slot] : 0;
+  }
 
   // Slots made so far, free ones included.
   size_t size() const { return generations_.size(); }

@@ -6,6 +6,7 @@
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
 #include "platform/particles/ParticleSystem.hpp"
+#include "support/CountingAssertHook.hpp"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_F(VFXControllerTest, DisablingThePoolReturnsWhatIsOut) {
   EXPECT_FALSE(vfx->inUse);
   EXPECT_FALSE(vfx->gameObject().activeSelf());
 
+  CornTest::CountingAssertHook misuse;
   Log::Capture log;                      // the refused routine says so
   pool->SetVFX({1, 1, 1}, Type::spray);  // no routine can return it: it is not left out
   EXPECT_EQ(log.countContaining("startRoutine refused"), 1u);

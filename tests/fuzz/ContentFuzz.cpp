@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,15 +23,23 @@ const char* const kFiles[] = {"levels.json", "cobs.json",    "seeds.json", "soun
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 
 // A copy of the shipped content in a folder of this process's own, made
-// once; each input replaces one file and puts it back afterwards.
+// once; each input replaces one file and puts it back afterwards. The
+// folder goes with the static object at exit: a clean-up registered with
+// atexit from inside this constructor would run after the destructor, on a
+// path already gone.
 struct Folder {
   fs::path path;
   Folder() {
     path = fs::temp_directory_path() / ("corn-fuzz-content-" + std::to_string(getpid()));
     fs::remove_all(path);
     fs::copy(CORN_FUZZ_CONTENT_DIR, path, fs::copy_options::recursive);
-    std::atexit([] { fs::remove_all(folder().path); });
   }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
   static Folder& folder() {
     static Folder f;
     return f;

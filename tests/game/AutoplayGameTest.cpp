@@ -13,17 +13,15 @@
 #include <string>
 
 #include "game/GameRig.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scratch(const std::string& name) {
-  return fs::temp_directory_path() / ("corn-autoplay-" + std::to_string(::getpid()) + "-" + name);
-}
-
 int run(const std::string& args, std::string& output) {
-  const fs::path out = scratch("out");
+  CornTest::TempFolder temp;
+  const fs::path out = temp / "out";
   const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
                               std::string(CORN_BINARY) + " --headless --no-render " + args + " >" +
                               out.string() + " 2>&1";
@@ -32,7 +30,6 @@ int run(const std::string& args, std::string& output) {
   std::stringstream text;
   text << in.rdbuf();
   output = text.str();
-  fs::remove(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -59,9 +56,9 @@ TEST(AutoplayGame, ASkilledBotWinsTheFirstLevelAndAnUnskilledOneLosesAHardOne) {
 }
 
 TEST(AutoplayGame, ARecordingIsRefusedOnceItsContentHasChanged) {
-  const fs::path content = scratch("content");
-  const fs::path recording = scratch("run.rec");
-  fs::remove_all(content);
+  CornTest::TempFolder temp;
+  const fs::path content = temp / "content";
+  const fs::path recording = temp / "run.rec";
   fs::copy(GameTest::shippedContent(), content, fs::copy_options::recursive);
   std::string output;
   ASSERT_EQ(run("--autoplay --frames 120 --content " + content.string() + " --record " +
@@ -75,8 +72,6 @@ TEST(AutoplayGame, ARecordingIsRefusedOnceItsContentHasChanged) {
   EXPECT_EQ(run("--replay " + recording.string() + " --content " + content.string(), output), 2);
   EXPECT_NE(output.find(recording.string() + ": recorded with other content"), std::string::npos)
       << output;
-  fs::remove_all(content);
-  fs::remove(recording);
 }
 
 }  // namespace

@@ -14,26 +14,24 @@
 
 #include "game/GameRig.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path tempFolder(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("corn-content-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(p);
-  return p;
-}
-
-// A copy of the shipped content with one file changed by `edit`.
-fs::path brokenCopy(const std::string& name, const std::string& file,
+// A copy of the shipped content inside `temp` with one file changed by
+// `edit`; a file the shipped content does not have starts as {}.
+fs::path brokenCopy(const CornTest::TempFolder& temp, const std::string& file,
                     const std::function<void(json&)>& edit) {
-  const fs::path folder = tempFolder(name);
+  const fs::path folder = temp / "content";
   fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
-  std::ifstream in(folder / file);
-  json doc = json::parse(in);
-  in.close();
+  json doc = json::object();
+  if (fs::exists(folder / file)) {
+    std::ifstream in(folder / file);
+    doc = json::parse(in);
+  }
   edit(doc);
   std::ofstream(folder / file) << doc.dump(2);
   return folder;
@@ -65,14 +63,19 @@ TEST(ContentCheck, EachAuthoringFaultIsReportedWithItsFileAndPath) {
       {"unreachable", "cobs.json", [](json& d) { d["cobs"]["first"]["overrun"] = -3.0; },
        "cobs.json: cobs.first.overrun: the cob stops before its last seeds reach the teeth"},
       {"no seeds", "cobs.json",
-       [](json& d) { d["cobs"]["first"]["slices"] = json::array({{{"slice", "stones"}}}); },
+       [](json& d) {
+         d["cobs"]["first"]["slices"] = json::array({{{"slice", "stones"}}});
+       },
        "cobs.json: cobs.first: has no seeds to eat"},
       {"empty level", "levels.json", [](json& d) { d["levels"][0]["cobs"] = json::array(); },
        "levels.json: levels[0].cobs: a level needs at least one cob"},
       {"no levels", "levels.json", [](json& d) { d["levels"] = json::array(); },
        "levels.json: levels: holds no level"},
       {"too many cobs", "levels.json",
-       [](json& d) { d["levels"][1]["cobs"] = json::array({"first", "first", "first", "first", "first", "first", "first"}); },
+       [](json& d) {
+         d["levels"][1]["cobs"] =
+             json::array({"first", "first", "first", "first", "first", "first", "first"});
+       },
        "levels.json: levels[1].cobs: 7 cobs do not fit the level indicator's poolCapacity of 6"},
       {"zero appear", "cobs.json", [](json& d) { d["cobs"]["first"]["appearTime"] = 0; },
        "cobs.json: cobs.first.appearTime: 0 must be greater than 0"},
@@ -104,32 +107,75 @@ TEST(ContentCheck, EachAuthoringFaultIsReportedWithItsFileAndPath) {
        "cobs.json: cobs.first.angularSpeeed: unknown key"},
       {"out of range", "scene.json", [](json& d) { d["level"]["heatThreshold"] = 1.5; },
        "scene.json: level.heatThreshold: 1.5 is out of range 0 to 1"},
-      {"wrong type", "seeds.json", [](json& d) { d["slices"]["kernels"]["rings"][0]["count"] = "14"; },
+      {"wrong type", "seeds.json",
+       [](json& d) { d["slices"]["kernels"]["rings"][0]["count"] = "14"; },
        "seeds.json: slices.kernels.rings[0].count: expected a whole number, found a string"},
+      // Kinds are read by their enum's names; an unknown one lists them all.
+      {"unknown mesh", "scene.json", [](json& d) { d["character"]["body"][0]["mesh"] = "cone"; },
+       "scene.json: character.body[0].mesh: 'cone' is none of sphere, box, cylinder, capsule"},
+      {"unknown ease", "ui.json",
+       [](json& d) { d["tweens"]["pulse"]["groups"][0]["entries"][0]["ease"] = "InOutSin"; },
+       "ui.json: tweens.pulse.groups[0].entries[0].ease: 'InOutSin' is none of Linear, InSine,"},
+      {"unknown loop", "ui.json",
+       [](json& d) { d["tweens"]["pulse"]["groups"][0]["entries"][0]["loopType"] = "PingPong"; },
+       "ui.json: tweens.pulse.groups[0].entries[0].loopType: 'PingPong' is none of Restart, "
+       "Yoyo, Incremental"},
+      {"unknown alignment", "ui.json",
+       [](json& d) { d["windows"]["gameplay"]["elements"][2]["text"]["alignment"] = "Middle"; },
+       "ui.json: windows.gameplay.elements[2].text.alignment: 'Middle' is none of UpperLeft,"},
+      {"unknown effect", "effects.json", [](json& d) { d["pool"]["spray"]["type"] = "sparks"; },
+       "effects.json: pool.spray.type: 'sparks' is none of hair, spray, plusOne, coinShower, "
+       "flyingCoins"},
+      {"kind not text", "seeds.json", [](json& d) { d["seeds"]["kernel"]["kind"] = 1; },
+       "seeds.json: seeds.kernel.kind: expected a string, found a number"},
+      {"duplicate element", "ui.json",
+       [](json& d) { d["windows"]["gameplay"]["elements"][4]["name"] = "Score Panel"; },
+       "ui.json: windows.gameplay.elements[4].name: 'Score Panel' is already the name of "
+       "windows.gameplay.elements[1]"},
+      {"analytics url", "analytics.json", [](json& d) { d["collectorUrl"] = 7; },
+       "analytics.json: collectorUrl: expected a string, found a number"},
+      {"analytics key", "analytics.json", [](json& d) { d["collectorURL"] = "https://a.test"; },
+       "analytics.json: collectorURL: unknown key"},
   };
   for (const Broken& c : cases) {
-    const fs::path folder = brokenCopy(c.name, c.file, c.edit);
-    const std::string problems = problemsOf(folder);
+    CornTest::TempFolder temp;
+    const std::string problems = problemsOf(brokenCopy(temp, c.file, c.edit));
     EXPECT_NE(problems.find(std::string("\n") + c.expected), std::string::npos)
-        << c.name << ": reported instead:\n" << problems;
-    fs::remove_all(folder);
+        << c.name << ": reported instead:\n"
+        << problems;
   }
 }
 
+TEST(ContentCheck, AnalyticsJsonIsOptionalAndNamesTheCollector) {
+  CornTest::TempFolder temp;
+  const fs::path folder = brokenCopy(
+      temp, "analytics.json", [](json& d) { d["collectorUrl"] = "https://collect.test/v1"; });
+  Game::GameContent content;
+  Game::ContentProblems problems;
+  EXPECT_TRUE(Game::loadContent(folder.string(), content, problems)) << problems.lines()[0];
+  EXPECT_EQ(content.analytics.collectorUrl, "https://collect.test/v1");
+
+  Game::GameContent shipped;
+  ASSERT_FALSE(fs::exists(fs::path(GameTest::shippedContent()) / "analytics.json"));
+  EXPECT_TRUE(Game::loadContent(GameTest::shippedContent(), shipped, problems));
+  EXPECT_EQ(shipped.analytics.collectorUrl, "");
+}
+
 TEST(ContentCheck, AFileThatIsNotJsonIsOneLine) {
-  const fs::path folder = tempFolder("not json");
+  CornTest::TempFolder temp;
+  const fs::path folder = temp / "content";
   fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
   std::ofstream(folder / "levels.json") << "{ \"levels\": [ ";
   const std::string problems = problemsOf(folder);
   EXPECT_EQ(problems.rfind("\nlevels.json: not valid JSON", 0), 0u) << problems;
   EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 2) << problems;
-  fs::remove_all(folder);
 }
 
 // ---- the corn executable ---------------------------------------------------
 
 int run(const std::string& args, std::string* output = nullptr) {
-  const std::string out = (fs::temp_directory_path() / ("corn-run-" + std::to_string(::getpid()))).string();
+  CornTest::TempFolder temp;
+  const std::string out = (temp / "output").string();
   const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
                               std::string(CORN_BINARY) + " " + args + " >" + out + " 2>&1";
   const int status = std::system(command.c_str());
@@ -139,14 +185,14 @@ int run(const std::string& args, std::string* output = nullptr) {
     text << in.rdbuf();
     *output = text.str();
   }
-  fs::remove(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(ContentCheck, TheGameRefusesBrokenContentWithStatusTwoAndLeavesTheRecord) {
+  CornTest::TempFolder temp;
   const fs::path folder =
-      brokenCopy("refused", "cobs.json", [](json& d) { d["cobs"]["first"]["appearTime"] = 0; });
-  const fs::path data = tempFolder("refused-data");
+      brokenCopy(temp, "cobs.json", [](json& d) { d["cobs"]["first"]["appearTime"] = 0; });
+  const fs::path data = temp / "data";
   fs::create_directories(data);
   std::string output;
   EXPECT_EQ(run("--check-content " + folder.string(), &output), 2);
@@ -159,12 +205,11 @@ TEST(ContentCheck, TheGameRefusesBrokenContentWithStatusTwoAndLeavesTheRecord) {
             2);
   EXPECT_NE(output.find("cobs.json: cobs.first.appearTime"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_empty(data)) << "the record was touched";
-  fs::remove_all(folder);
-  fs::remove_all(data);
 }
 
 TEST(ContentCheck, AHeadlessRunOnTheShippedContentWritesThePlayerRecord) {
-  const fs::path data = tempFolder("record");
+  CornTest::TempFolder temp;
+  const fs::path data = temp.path();
   std::string output;
   ASSERT_EQ(run("--headless --frames 30 --fixed-dt 0.0166667 --data-dir " + data.string(), &output), 0)
       << output;
@@ -173,7 +218,6 @@ TEST(ContentCheck, AHeadlessRunOnTheShippedContentWritesThePlayerRecord) {
   const json store = json::parse(in, nullptr, false);
   ASSERT_FALSE(store.is_discarded());
   EXPECT_NE(store.dump().find("PlayerData"), std::string::npos) << store.dump();
-  fs::remove_all(data);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/GameObject.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "support/TempFolder.hpp"
 #include "ui/StartLevelButtonController.hpp"
 #include "windows/SettingsController.hpp"
 
@@ -41,18 +42,12 @@ std::string levelLabel(GameRig& game) {
 class PlayTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("corn-play-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
     Platform::Preferences::open(folder_);
     Platform::Preferences::deleteAll();
   }
-  void TearDown() override {
-    Platform::Preferences::close();
-    std::filesystem::remove_all(folder_);
-  }
-  std::filesystem::path folder_;
+  void TearDown() override { Platform::Preferences::close(); }
+  CornTest::TempFolder temp_;
+  const std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(PlayTest, ACarefulPlayerWinsLevelOneAndTheRecordCarriesLevelTwoIntoTheNextRun) {

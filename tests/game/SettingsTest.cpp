@@ -9,6 +9,7 @@
 #include "game/GameRig.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "support/TempFolder.hpp"
 #include "windows/SettingsController.hpp"
 
 namespace {
@@ -24,9 +25,8 @@ Platform::Vector2 centreOf(GameRig& game, const char* name) {
 }
 
 TEST(GameSettings, TheSoundSwitchIsTappedOffAndStaysOffInTheNextRun) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("corn-settings-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
+  CornTest::TempFolder temp;
+  const std::filesystem::path folder = temp.path();
   Platform::Preferences::open(folder);
   Platform::Preferences::deleteAll();
   {
@@ -58,7 +58,6 @@ TEST(GameSettings, TheSoundSwitchIsTappedOffAndStaysOffInTheNextRun) {
   Platform::Preferences::deleteAll();
   Platform::Preferences::close();
   SettingsController::canSound = true;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

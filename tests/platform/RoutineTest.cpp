@@ -6,6 +6,7 @@
 #include "platform/HeadlessDriver.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
+#include "support/CountingAssertHook.hpp"
 
 using namespace Platform;
 
@@ -90,6 +91,7 @@ TEST(Routine, StopFromInsideTheFirstStepEndsIt) {
 }
 
 TEST(Routine, StartOnInactiveComponentIsRefused) {
+  CornTest::CountingAssertHook misuse;
   Scene scene;
   Log::Capture log;
   GameObject* o = scene.createObject("o");

@@ -15,6 +15,7 @@
 #include "platform/Log.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "support/GameplayScene.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -25,13 +26,11 @@ using QUOSK::Vibrator::Vibrator;
 
 class SettingsControllerTest : public testing::Test {
  protected:
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("corn-settings-" + std::to_string(getpid()) + "-" +
-                                  testing::UnitTest::GetInstance()->current_test_info()->name());
+  CornTest::TempFolder temp;
+  const std::filesystem::path folder = temp.path();
   std::unique_ptr<GameplayScene> game;
 
   void SetUp() override {
-    std::filesystem::remove_all(folder);
     ASSERT_EQ(Preferences::open(folder), PreferenceStore::Mode::Owner);
     launch(true);
   }
@@ -39,7 +38,6 @@ class SettingsControllerTest : public testing::Test {
     Preferences::store().setFileOperations(Platform::FileOperations::system());
     game.reset();
     Preferences::close();
-    std::filesystem::remove_all(folder);
   }
 
   // The game starts (again): its scene, the interface, the first frames.

@@ -17,6 +17,12 @@
 //   sounds.json   the sounds and their WAV files (sounds/*.wav)
 //   ui.json       the interface: canvas, windows and their elements, the
 //                 level indicator, the result screen's fades, tween sequences
+//   analytics.json (optional) the analytics collector; without the file the
+//                 game sends to none
+//
+// Kinds (meshes, eases, alignments, fills, tween and loop kinds, effect
+// types) are enums from here on: the loader reads them by the name tables
+// beside each enum (Platform/EnumNames.hpp), so no name reaches the scene.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +32,28 @@
 #include <string>
 #include <vector>
 
+#include "animation/TweenAppendSequence.hpp"
+#include "feedback/VFXtypes.hpp"
 #include "platform/Curve.hpp"
+#include "platform/EnumNames.hpp"
 #include "platform/Math.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/tween/Ease.hpp"
+#include "platform/tween/Tweens.hpp"
+#include "platform/ui/Alignment.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace Game {
+
+// The primitive a drawn part or a seed is made of.
+enum class MeshKind { Sphere, Box, Cylinder, Capsule };
+inline constexpr Platform::EnumName<MeshKind> kMeshKindNames[]{{MeshKind::Sphere, "sphere"},
+                                                               {MeshKind::Box, "box"},
+                                                               {MeshKind::Cylinder, "cylinder"},
+                                                               {MeshKind::Capsule, "capsule"}};
+constexpr std::span<const Platform::EnumName<MeshKind>> enumNames(MeshKind) {
+  return kMeshKindNames;
+}
 
 // ---- seeds.json ------------------------------------------------------------
 
@@ -43,11 +66,16 @@ struct SeedDataDef {
 };
 
 enum class SeedKind { Seed, Obstacle, Peel };
+inline constexpr Platform::EnumName<SeedKind> kSeedKindNames[]{
+    {SeedKind::Seed, "seed"}, {SeedKind::Obstacle, "obstacle"}, {SeedKind::Peel, "peel"}};
+constexpr std::span<const Platform::EnumName<SeedKind>> enumNames(SeedKind) {
+  return kSeedKindNames;
+}
 
 struct SeedDef {
   SeedKind kind = SeedKind::Seed;
   std::string data;                  // a seedData name
-  std::string mesh = "sphere";       // sphere, box, capsule
+  MeshKind mesh = MeshKind::Sphere;
   Platform::Vector3 scale{0.2f, 0.2f, 0.2f};
   float colliderRadius = 0.08f;
   std::string sound;                 // a sounds.json name; empty: silent
@@ -136,8 +164,8 @@ struct CobPlacementDef {
 };
 
 struct PartDef {  // one drawn piece of a model
-  std::string name;
-  std::string mesh = "sphere";
+  std::string name;  // empty: the mesh's name
+  MeshKind mesh = MeshKind::Sphere;
   Platform::Vector3 position{0, 0, 0};
   Platform::Vector3 eulerAngles{0, 0, 0};
   Platform::Vector3 scale{1, 1, 1};
@@ -205,7 +233,7 @@ struct ParticleDef {
 };
 
 struct EffectDef {  // one pooled effect
-  std::string type;  // hair, spray, plusOne, coinShower, flyingCoins
+  QUOSK::Visual::VFXtypes::VFXTypes type = QUOSK::Visual::VFXtypes::VFXTypes::spray;
   float duration = 1;
   ParticleDef particles;
   bool paintable = true;
@@ -236,13 +264,13 @@ struct TextDef {
   float size = 48;
   std::string font = "DejaVuSans-Bold";
   Platform::Color color{1, 1, 1, 1};
-  std::string alignment = "MiddleCenter";
+  Platform::Alignment alignment = Platform::Alignment::MiddleCenter;
 };
 
 struct ImageDef {
   std::string sprite;  // a sprites name; empty: a plain rectangle
   Platform::Color color{1, 1, 1, 1};
-  std::string fill;    // "", "horizontal", "vertical"
+  std::optional<Platform::Image::FillMethod> fill;  // none: the image's own default
   float fillAmount = 1;
 };
 
@@ -268,12 +296,13 @@ struct WindowDef {
 };
 
 struct TweenEntryDef {
-  std::string type = "scale";  // scale, movement, color, rotation, restartAnim
-  std::string ease = "OutQuad";
+  QUOSK::Animations::TweenAppendSequence::AnimTypes type =
+      QUOSK::Animations::TweenAppendSequence::AnimTypes::scale;
+  Platform::Ease ease = Platform::Ease::OutQuad;
   Platform::Vector3 change{0, 0, 0};
   float duration = 0.2f;
   float delay = 0;
-  std::string loopType = "Restart";
+  Platform::LoopType loopType = Platform::LoopType::Restart;
   int loops = 0;
   Platform::Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
   bool incremental = false;
@@ -328,6 +357,12 @@ struct UiDef {
   Platform::Color settingsOffColor{0.5f, 0.5f, 0.5f, 1};
 };
 
+// ---- analytics.json ------------------------------------------------------
+
+struct AnalyticsDef {
+  std::string collectorUrl;  // where analytics events are posted; empty: nowhere
+};
+
 // ---- the whole folder ------------------------------------------------------
 
 struct GameContent {
@@ -348,6 +383,7 @@ struct GameContent {
   // The sounds' samples, read with their files.
   std::map<std::string, std::shared_ptr<const Platform::AudioClip>> clips;
   UiDef ui;
+  AnalyticsDef analytics;
 };
 
 }  // namespace Game

@@ -16,18 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string_view> kMeshes{"sphere", "box", "cylinder", "capsule"};
-const std::vector<std::string_view> kEffectTypes{"hair", "spray", "plusOne", "coinShower",
-                                                 "flyingCoins"};
-const std::vector<std::string_view> kAlignments{"UpperLeft", "UpperCenter", "UpperRight",
-                                                "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                "LowerLeft", "LowerCenter", "LowerRight"};
-const std::vector<std::string_view> kTweenTypes{"scale", "movement", "color", "rotation",
-                                                "restartAnim"};
-// In the order of Platform::Ease, so a position is the value.
-const std::vector<std::string_view> kEases{"Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint", "InOutQuint", "InExpo", "OutExpo", "InOutExpo", "InCirc", "OutCirc", "InOutCirc", "InBack", "OutBack", "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce"};
-const std::vector<std::string_view> kLoopTypes{"Restart", "Yoyo", "Incremental"};
-
 // Parses one file; false (with one line) when it is missing or not JSON.
 bool parseFile(const std::string& folder, const std::string& name, json& out,
                ContentProblems& problems) {
@@ -59,7 +47,7 @@ bool parseFile(const std::string& folder, const std::string& name, json& out,
 
 PartDef readPart(ContentReader& r, PartDef p = {}) {
   p.name = r.string("name", p.name);
-  p.mesh = r.choice("mesh", p.mesh, kMeshes);
+  p.mesh = r.enumeration("mesh", p.mesh);
   p.position = r.vector3("position", p.position);
   p.eulerAngles = r.vector3("rotation", p.eulerAngles);
   p.scale = r.vector3("scale", p.scale);
@@ -127,7 +115,7 @@ ElementDef readElement(ContentReader& r) {
     ImageDef image;
     image.sprite = i.string("sprite");
     image.color = i.color("color", image.color);
-    image.fill = i.choice("fill", "", {"", "horizontal", "vertical"});
+    image.fill = i.optionalEnumeration<Platform::Image::FillMethod>("fill");
     image.fillAmount = i.number("fillAmount", image.fillAmount, 0, 1);
     e.image = image;
   });
@@ -137,7 +125,7 @@ ElementDef readElement(ContentReader& r) {
     text.size = t.number("size", text.size, 4, 400);
     text.font = t.choice("font", text.font, {"DejaVuSans", "DejaVuSans-Bold"});
     text.color = t.color("color", text.color);
-    text.alignment = t.choice("alignment", text.alignment, kAlignments);
+    text.alignment = t.enumeration("alignment", text.alignment);
     e.text = text;
   });
   r.forEach("children", [&](ContentReader& c, size_t) { e.children.push_back(readElement(c)); });
@@ -156,12 +144,12 @@ TweenDef readTween(ContentReader& r) {
     group.startScale = g.vector3("startScale", group.startScale);
     g.forEach("entries", [&](ContentReader& e, size_t) {
       TweenEntryDef entry;
-      entry.type = e.choice("type", entry.type, kTweenTypes);
-      entry.ease = e.choice("ease", entry.ease, kEases);
+      entry.type = e.enumeration("type", entry.type);
+      entry.ease = e.enumeration("ease", entry.ease);
       entry.change = e.vector3("change", entry.change);
       entry.duration = e.number("duration", entry.duration, 0, 60);
       entry.delay = e.number("delay", entry.delay, 0, 60);
-      entry.loopType = e.choice("loopType", entry.loopType, kLoopTypes);
+      entry.loopType = e.enumeration("loopType", entry.loopType);
       entry.loops = e.integer("loops", entry.loops, -1, 1000);
       entry.startColor = e.color("startColor", entry.startColor);
       entry.endColor = e.color("endColor", entry.endColor);
@@ -186,12 +174,9 @@ void readSeeds(const json& doc, GameContent& c, ContentProblems& problems) {
   });
   r.forEachNamed("seeds", [&](ContentReader& d, const std::string& name) {
     SeedDef s;
-    const std::string kind = d.choice("kind", "seed", {"seed", "obstacle", "peel"});
-    s.kind = kind == "obstacle" ? SeedKind::Obstacle
-             : kind == "peel"   ? SeedKind::Peel
-                                : SeedKind::Seed;
+    s.kind = d.enumeration("kind", s.kind);
     s.data = d.requiredString("data");
-    s.mesh = d.choice("mesh", s.mesh, kMeshes);
+    s.mesh = d.enumeration("mesh", s.mesh);
     s.scale = d.vector3("scale", s.scale);
     s.colliderRadius = d.positive("colliderRadius", s.colliderRadius);
     s.sound = d.string("sound");
@@ -344,7 +329,7 @@ void readEffects(const json& doc, GameContent& c, ContentProblems& problems) {
   });
   r.forEachNamed("pool", [&](ContentReader& d, const std::string& name) {
     EffectDef e;
-    e.type = d.choice("type", "spray", kEffectTypes);
+    e.type = d.enumeration("type", e.type);
     e.duration = d.number("duration", e.duration, 0, 60);
     e.paintable = d.boolean("paintable", e.paintable);
     d.object("particles", [&](ContentReader& p) { e.particles = readParticles(p); });
@@ -432,6 +417,11 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
   s.settingsOffColor = r.color("settingsOffColor", s.settingsOffColor);
 }
 
+void readAnalytics(const json& doc, GameContent& c, ContentProblems& problems) {
+  ContentReader r(doc, "analytics.json", "", problems);
+  c.analytics.collectorUrl = r.string("collectorUrl", c.analytics.collectorUrl);
+}
+
 void eachElement(const std::vector<ElementDef>& elements, const std::string& path,
                  const std::function<void(const ElementDef&, const std::string&)>& f) {
   for (size_t i = 0; i < elements.size(); ++i) {
@@ -442,8 +432,6 @@ void eachElement(const std::vector<ElementDef>& elements, const std::string& pat
 }
 
 }  // namespace
-
-const std::vector<std::string_view>& easeNames() { return kEases; }
 
 CobMeasure measureCob(const GameContent& content, const CobDef& cob) {
   CobMeasure m;
@@ -560,6 +548,19 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
                   }
                 });
   }
+  // The scene finds elements by name within their window, so a second
+  // element of the same name would silently take the first one's place.
+  for (const auto& [window, def] : c.ui.windows) {
+    std::map<std::string, std::string> first;
+    eachElement(def.elements, "windows." + window + ".elements",
+                [&](const ElementDef& e, const std::string& path) {
+                  auto [it, isNew] = first.emplace(e.name, path);
+                  if (!isNew) {
+                    problems.add("ui.json", path + ".name",
+                                 "'" + e.name + "' is already the name of " + it->second);
+                  }
+                });
+  }
   for (const auto& [window, names] : requiredElements()) {
     auto def = c.ui.windows.find(window);
     std::set<std::string> present;
@@ -596,13 +597,20 @@ bool loadContent(const std::string& folder, GameContent& content, ContentProblem
   struct File {
     const char* name;
     void (*read)(const json&, GameContent&, ContentProblems&);
+    bool optional = false;
   };
   bool unreadable = false;
   // Sounds first: seeds name them, and their files are checked beside them.
   for (const File& f : {File{"sounds.json", readSounds}, File{"seeds.json", readSeeds},
                         File{"cobs.json", readCobs}, File{"levels.json", readLevels},
                         File{"scene.json", readScene}, File{"effects.json", readEffects},
-                        File{"ui.json", readUi}}) {
+                        File{"ui.json", readUi}, File{"analytics.json", readAnalytics, true}}) {
+    // A folder without an optional file keeps the defaults; one that is
+    // there but unreadable is still a fault.
+    std::error_code ignored;
+    if (f.optional && !std::filesystem::exists(std::filesystem::path(folder) / f.name, ignored)) {
+      continue;
+    }
     json doc;
     if (parseFile(folder, f.name, doc, problems)) {
       f.read(doc, content, problems);

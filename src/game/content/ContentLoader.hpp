@@ -35,7 +35,4 @@ struct CobMeasure {
 };
 CobMeasure measureCob(const GameContent& content, const CobDef& cob);
 
-// The ease names content may use, in the order of Platform::Ease.
-const std::vector<std::string_view>& easeNames();
-
 }  // namespace Game

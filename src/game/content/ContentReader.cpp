@@ -154,10 +154,25 @@ std::string ContentReader::choice(std::string_view key, std::string fallback,
   for (std::string_view c : choices) {
     if (c == s) return s;
   }
-  std::string all;
-  for (std::string_view c : choices) all += (all.empty() ? "" : ", ") + std::string(c);
-  fault(key, "'" + s + "' is none of " + all);
+  unknownName(key, s, choices);
   return fallback;
+}
+
+std::optional<std::string> ContentReader::text(std::string_view key) {
+  const nlohmann::json* v = member(key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) {
+    fault(key, std::string("expected a string, found ") + typeName(*v));
+    return std::nullopt;
+  }
+  return v->get<std::string>();
+}
+
+void ContentReader::unknownName(std::string_view key, const std::string& name,
+                                const std::vector<std::string_view>& names) const {
+  std::string all;
+  for (std::string_view n : names) all += (all.empty() ? "" : ", ") + std::string(n);
+  fault(key, "'" + name + "' is none of " + all);
 }
 
 Platform::Vector2 ContentReader::vector2(std::string_view key, Platform::Vector2 fallback) {

@@ -22,6 +22,7 @@
 
 #include "game/content/ContentProblems.hpp"
 #include "platform/Curve.hpp"
+#include "platform/EnumNames.hpp"
 #include "platform/Math.hpp"
 
 namespace Game {
@@ -58,6 +59,24 @@ class ContentReader {
   // One of `choices`; the fallback when absent or unknown.
   std::string choice(std::string_view key, std::string fallback,
                      const std::vector<std::string_view>& choices);
+  // A value of a named enum, written by its name (Platform/EnumNames.hpp);
+  // the fallback when absent or unknown, and an unknown name is reported
+  // with every name the enum has.
+  template <Platform::NamedEnum E>
+  E enumeration(std::string_view key, E fallback) {
+    return optionalEnumeration<E>(key).value_or(fallback);
+  }
+  // The same, nothing when absent or unknown.
+  template <Platform::NamedEnum E>
+  std::optional<E> optionalEnumeration(std::string_view key) {
+    const std::optional<std::string> name = text(key);
+    if (!name) return std::nullopt;
+    if (std::optional<E> value = Platform::enumFromName<E>(*name)) return value;
+    std::vector<std::string_view> names;
+    for (const Platform::EnumName<E>& e : Platform::namesOf<E>()) names.push_back(e.name);
+    unknownName(key, *name, names);
+    return std::nullopt;
+  }
   Platform::Vector2 vector2(std::string_view key, Platform::Vector2 fallback);
   Platform::Vector3 vector3(std::string_view key, Platform::Vector3 fallback);
   // "#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] in 0..1.
@@ -80,6 +99,10 @@ class ContentReader {
 
  private:
   const nlohmann::json* member(std::string_view key);
+  // A member that is a string; nothing when absent or (reported) not a string.
+  std::optional<std::string> text(std::string_view key);
+  void unknownName(std::string_view key, const std::string& name,
+                   const std::vector<std::string_view>& names) const;
   std::optional<Platform::Color> parseColor(const nlohmann::json& v) const;
 
   const nlohmann::json& value_;

@@ -87,6 +87,12 @@ class Transform;
 class Tweens;
 
 enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
+inline constexpr EnumName<LoopType> kLoopTypeNames[]{{LoopType::Restart, "Restart"},
+                                                     {LoopType::Yoyo, "Yoyo"},
+                                                     {LoopType::Incremental, "Incremental"}};
+constexpr std::span<const EnumName<LoopType>> enumNames(LoopType) {
+  return kLoopTypeNames;
+}
 
 enum class TweenLogLevel : uint8_t { Default, Verbose, ErrorsOnly };
 

@@ -2,6 +2,8 @@
 // layout group.
 #pragma once
 
+#include "platform/EnumNames.hpp"
+
 namespace Platform {
 
 enum class Alignment {
@@ -15,6 +17,16 @@ enum class Alignment {
   LowerCenter,
   LowerRight,
 };
+
+inline constexpr EnumName<Alignment> kAlignmentNames[]{
+    {Alignment::UpperLeft, "UpperLeft"},       {Alignment::UpperCenter, "UpperCenter"},
+    {Alignment::UpperRight, "UpperRight"},     {Alignment::MiddleLeft, "MiddleLeft"},
+    {Alignment::MiddleCenter, "MiddleCenter"}, {Alignment::MiddleRight, "MiddleRight"},
+    {Alignment::LowerLeft, "LowerLeft"},       {Alignment::LowerCenter, "LowerCenter"},
+    {Alignment::LowerRight, "LowerRight"}};
+constexpr std::span<const EnumName<Alignment>> enumNames(Alignment) {
+  return kAlignmentNames;
+}
 
 // 0 left, 0.5 centre, 1 right.
 inline float horizontalFraction(Alignment a) {

@@ -7,6 +7,7 @@
 // draws the whole image.
 #pragma once
 
+#include "platform/EnumNames.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Sprite.hpp"
 
@@ -45,5 +46,14 @@ class Image : public Graphic {
   int fillOrigin_ = 0;
   bool fillClockwise_ = true;
 };
+
+// The names content gives the fill methods.
+inline constexpr EnumName<Image::FillMethod> kFillMethodNames[]{
+    {Image::FillMethod::Horizontal, "horizontal"},
+    {Image::FillMethod::Vertical, "vertical"},
+    {Image::FillMethod::Radial360, "radial"}};
+constexpr std::span<const EnumName<Image::FillMethod>> enumNames(Image::FillMethod) {
+  return kFillMethodNames;
+}
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/physics/PhysicsFixtures.hpp"
+#include "support/CountingAssertHook.hpp"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST(Raycast, APartOfABodyIsReportedAsItself) {
 }
 
 TEST(Raycast, ABadRayIsRefusedWithOneLine) {
+  CornTest::CountingAssertHook misuse;
   Lane lane;
   Log::Capture capture;
   std::vector<RaycastHit> hits;

@@ -4,6 +4,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/physics/PhysicsFixtures.hpp"
+#include "support/CountingAssertHook.hpp"
 
 namespace {
 
@@ -127,6 +128,7 @@ TEST(Rigidbody, BadMassIsRefusedAndValuesSetWhileDisabledApplyOnEnable) {
   Rigidbody* rb = w.body(o, false);
   rb->setMass(3);
   {
+    CornTest::CountingAssertHook misuse;
     Log::Capture capture;
     rb->setMass(0);
     rb->setMass(-1);
