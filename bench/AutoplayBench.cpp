@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "AllocationCounter.hpp"
-#include "ShippedGame.hpp"
+#include "FrameWatch.hpp"
 #include "game/tools/AutoplayBot.hpp"
 #include "platform/input/Input.hpp"
 
@@ -20,13 +20,13 @@ namespace {
 void BM_AutoplayLevel1(benchmark::State& state) {
   Game::GameContent shipped;
   if (!Bench::loadShippedContent(state, shipped)) return;
-  const Game::GameContent content = Bench::firstLevelOnly(shipped);
+  const Game::GameContent content = GameSupport::firstLevelOnly(shipped);
   uint64_t allocations = 0, turnAllocations = 0, hitAllocations = 0;
   int64_t frames = 0, turnFrames = 0, hitFrames = 0;
   int finished = 0;
   {
-    Bench::ShippedGame game(content);
-    Platform::Scene& scene = game.scene();
+    GameSupport::ShippedGame game(content, Bench::freshRecord());
+    Platform::Scene& scene = *game.scene;
     Platform::Input& input = scene.service<Platform::Input>();
     Game::AutoplayBot bot(0.8f, 1);
     Bench::Transitions turns(*game.parts.level);
@@ -35,16 +35,16 @@ void BM_AutoplayLevel1(benchmark::State& state) {
         [&](bool, int, int) { ++finished; });
     // Warm up over a few rounds of the level so every buffer and pool has grown.
     while (finished < 3) {
-      bot.beforeFrame(scene, input, Bench::kGameFrame);
-      scene.tick(Bench::kGameFrame);
+      bot.beforeFrame(scene, input, GameSupport::ShippedGame::kFrame);
+      scene.tick(GameSupport::ShippedGame::kFrame);
     }
     finished = 0;
     turns.take();
     for (auto _ : state) {
       hits.beforeFrame();
       const uint64_t before = Bench::allocationCount();
-      bot.beforeFrame(scene, input, Bench::kGameFrame);
-      scene.tick(Bench::kGameFrame);
+      bot.beforeFrame(scene, input, GameSupport::ShippedGame::kFrame);
+      scene.tick(GameSupport::ShippedGame::kFrame);
       const uint64_t n = Bench::allocationCount() - before;
       const bool turn = turns.take();
       const bool hit = hits.take();
@@ -61,8 +61,8 @@ void BM_AutoplayLevel1(benchmark::State& state) {
     }
   }
   const double perFrame = frames ? static_cast<double>(allocations) / frames : 0.0;
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["allocs"] = perFrame;
   state.counters["turnAllocs"] =
       turnFrames ? static_cast<double>(turnAllocations) / turnFrames : 0.0;

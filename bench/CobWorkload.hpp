@@ -60,7 +60,8 @@ inline void addInterface(GameplayScene& game, LevelController& level) {
   auto* counter = ui->addComponent<Corn::UI::ScoreCounter>();
   counter->levelController = &level;
   counter->_cornToUpMultiplier = 10;
-  counter->scoreValue = s.createObject("score", &ui->transform())->addComponent<Platform::TextLabel>();
+  counter->scoreValue =
+      s.createObject("score", &ui->transform())->addComponent<Platform::TextLabel>();
   GameObject* holder = s.createObject("multiplier", &ui->transform());
   holder->setActive(false);
   counter->_multiplierHolder = holder->addComponent<Platform::TextLabel>();
@@ -84,8 +85,7 @@ inline void addInterface(GameplayScene& game, LevelController& level) {
   fire->emission.rateOverTime = 40;
   counter->_fireEffect = fire;
   counter->_bar = s.createObject("bar", &ui->transform())->addComponent<Platform::Image>();
-  counter->_checkMark =
-      s.createObject("check", &ui->transform())->addComponent<Platform::Image>();
+  counter->_checkMark = s.createObject("check", &ui->transform())->addComponent<Platform::Image>();
   auto* heat = ui->addComponent<Assets::Code::UI::HeatBar>();
   heat->levelController = &level;
   heat->bar = s.createObject("heat", &ui->transform())->addComponent<Platform::Image>();
@@ -105,7 +105,7 @@ struct CobGame {
     authorBursts(*cobTemplate);
     game.addLevel({cobTemplate});
     game.log.reset();  // the test scene's event journal allocates for every line
-    game.start(false, [&](LevelController& level) { addInterface(game, level); });
+    game.start([&](LevelController& level) { addInterface(game, level); });
   }
 
   // Loads the next cob when the last one is gone (the level repeats), brings

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "AllocationCounter.hpp"
-#include "ShippedGame.hpp"
+#include "FrameWatch.hpp"
 #include "game/tools/AutoplayBot.hpp"
 #include "platform/input/Input.hpp"
 
@@ -45,8 +45,8 @@ void BM_AutoplayedLevelFrames(benchmark::State& state) {
   uint64_t allocations = 0, changeAllocations = 0;
   int64_t frames = 0, steadyFrames = 0, changeFrames = 0;
   {
-    Bench::ShippedGame game(content);
-    Platform::Scene& scene = game.scene();
+    GameSupport::ShippedGame game(content, Bench::freshRecord());
+    Platform::Scene& scene = *game.scene;
     Platform::Input& input = scene.service<Platform::Input>();
     LevelController& controller = *game.parts.level;
     Game::AutoplayBot bot(0.8f, 1);
@@ -60,8 +60,8 @@ void BM_AutoplayedLevelFrames(benchmark::State& state) {
     watch += controller.onNextLevel.connect([&](int) { cobEvent = true; });
     watch += controller.onLevelComplete.connect([&](int, bool) { levelDone = true; });
     auto frame = [&] {
-      bot.beforeFrame(scene, input, Bench::kGameFrame);
-      scene.tick(Bench::kGameFrame);
+      bot.beforeFrame(scene, input, GameSupport::ShippedGame::kFrame);
+      scene.tick(GameSupport::ShippedGame::kFrame);
     };
     // A few rounds of the level first, so every buffer and pool has grown.
     for (int round = 0; round < 3; ++round) {

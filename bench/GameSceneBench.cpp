@@ -2,8 +2,8 @@
 // component a player's frame runs (the cob of the level in play, the drill,
 // the character with its pose and teeth, the trigger contacts, bursts and
 // sounds of eaten seeds, the score counter, heat bar, level indicator and
-// windows), driven by a finger that lifts while stones pass. Drawing is the
-// desktop backend's and is left out.
+// windows), played by the autoplay bot, which lifts its finger while stones
+// pass. Drawing is the desktop backend's and is left out.
 //
 // Steady frames (a cob turning against the engaged teeth) are timed, and
 // must allocate nothing, those in which the teeth engage or lift included;
@@ -18,20 +18,21 @@
 #include <string>
 
 #include "AllocationCounter.hpp"
-#include "ShippedGame.hpp"
-#include "level/SeedController.hpp"
+#include "FrameWatch.hpp"
 #include "character/CharacterController.hpp"
 #include "game/GameScene.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/tools/AutoplayBot.hpp"
 #include "level/CornController.hpp"
 #include "level/LevelController.hpp"
 #include "level/ObstacleController.hpp"
+#include "level/SeedController.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Scene.hpp"
 #include "platform/device/Screen.hpp"
-#include "platform/physics/Collider.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "progress/PlayerStatistics.hpp"
 
@@ -39,75 +40,24 @@ namespace {
 
 using namespace Corn::LevelSystem;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = GameSupport::ShippedGame::kFrame;
 
-class Player {
+// Whether the frame to come is a steady one: a cob turning with the teeth
+// engaged.
+class SteadyWatch {
  public:
-  Player(Platform::Scene& scene, const Game::GameContent& content, LevelController& level)
-      : scene_(scene), content_(content), level_(level) {
+  explicit SteadyWatch(LevelController& level) : level_(level) {
     eat_ = CharacterController::isEating.connect([this](bool e) { eating_ = e; });
   }
-
-  // True while the frame to come is a steady one: a cob turning with the
-  // teeth engaged.
   bool steady() const {
     CornController* c = level_.Corn();
-    return c && !c->destroyPending() && c->CurrentState() == CornController::State::Spin &&
-           eating_;
+    return c && !c->destroyPending() && c->CurrentState() == CornController::State::Spin && eating_;
   }
-
-  // The finger for the next frame.
-  void act() { decide(); }
 
  private:
-  void decide() {
-    CornController* c = level_.Corn();
-    const bool ready = c && !c->destroyPending() && c->IsReady();
-    if (!ready) {
-      // The start tap, or the result screen's tap: a short press now and then.
-      if (++idle_ % 30 == 0) press();
-      else if (down_) release();
-      return;
-    }
-    idle_ = 0;
-    if (c != seen_.get()) {
-      seen_ = c;
-      obstacles_.clear();
-      for (auto* o : c->gameObject().getComponentsInChildren<ObstacleController>()) {
-        obstacles_.emplace_back(o);
-      }
-    }
-    bool stone = false;
-    for (const auto& o : obstacles_) {
-      if (!o) continue;
-      const float x = o->transform().position().x;
-      stone = stone || (x > content_.placement.mouth.x - 0.3f && x < content_.placement.mouth.x + 0.2f);
-    }
-    heldWithoutEating_ = down_ && !eating_ ? heldWithoutEating_ + 1 : 0;
-    const bool hold = !stone && heldWithoutEating_ < 30;
-    if (hold && !down_) press();
-    if (!hold && down_) release();
-  }
-
-  void press() {
-    scene_.service<Platform::Input>().touchBegan(0, {270, 420});
-    down_ = true;
-  }
-  void release() {
-    scene_.service<Platform::Input>().touchEnded(0, {270, 420});
-    down_ = false;
-  }
-
-  Platform::Scene& scene_;
-  const Game::GameContent& content_;
   LevelController& level_;
   Platform::Connection eat_;
-  std::vector<Platform::Ref<ObstacleController>> obstacles_;
-  Platform::Ref<CornController> seen_;
   bool eating_ = false;
-  bool down_ = false;
-  int idle_ = 0;
-  int heldWithoutEating_ = 0;
 };
 
 // Plays steady frames of `content` and reports them. Frames in which the
@@ -118,14 +68,19 @@ class Player {
 double playSteadyFrames(benchmark::State& state, const Game::GameContent& content,
                         const char* what) {
   using Clock = std::chrono::steady_clock;
-  Bench::ShippedGame game(content);
-  Platform::Scene& scene = game.scene();
+  GameSupport::ShippedGame game(content, Bench::freshRecord());
+  Platform::Scene& scene = *game.scene;
   Game::GameSceneParts& parts = game.parts;
-  Player player(scene, content, *parts.level);
+  // The bot at its best: it lets go for every stone, so the cobs are eaten
+  // through and the steady frames are many.
+  Game::AutoplayBot bot(1.0f, 1);
+  Platform::Input& input = scene.service<Platform::Input>();
+  auto act = [&] { bot.beforeFrame(scene, input, kFrame); };
+  SteadyWatch player(*parts.level);
   // Warm up over a few levels (or the first stretch of a long cob) so every
   // buffer and pool has grown.
   for (int i = 0; i < 60 * 60; ++i) {
-    player.act();
+    act();
     scene.tick(kFrame);
   }
   uint64_t allocations = 0, touchAllocations = 0, hitAllocations = 0;
@@ -147,7 +102,7 @@ double playSteadyFrames(benchmark::State& state, const Game::GameContent& conten
   for (auto _ : state) {
     while (!player.steady()) {
       state.PauseTiming();
-      player.act();
+      act();
       watchTeeth();
       hits.beforeFrame();
       scene.tick(kFrame);
@@ -155,7 +110,7 @@ double playSteadyFrames(benchmark::State& state, const Game::GameContent& conten
       turns.take();
       state.ResumeTiming();
     }
-    player.act();
+    act();
     watchTeeth();
     hits.beforeFrame();
     const Clock::time_point start = Clock::now();
@@ -179,7 +134,8 @@ double playSteadyFrames(benchmark::State& state, const Game::GameContent& conten
     }
   }
   const double steady = static_cast<double>(frames + touchFrames);
-  const double perFrame = steady > 0 ? static_cast<double>(allocations + touchAllocations) / steady : 0.0;
+  const double perFrame =
+      steady > 0 ? static_cast<double>(allocations + touchAllocations) / steady : 0.0;
   state.counters["allocs"] = perFrame;
   state.counters["touchAllocs"] =
       touchFrames ? static_cast<double>(touchAllocations) / touchFrames : 0.0;
@@ -211,7 +167,7 @@ void BM_ShippedLongCobFrame(benchmark::State& state) {
   Game::GameContent shipped;
   if (!Bench::loadShippedContent(state, shipped)) return;
   const int seeds = static_cast<int>(state.range(0));
-  const Game::GameContent content = Bench::longCob(shipped, seeds);
+  const Game::GameContent content = GameSupport::longCob(shipped, seeds);
   const double seconds = playSteadyFrames(state, content, "a frame of a long shipped cob");
   state.counters["seeds"] = seeds;
   if (seeds == 600) g_secondsPerLongFrame600 = seconds;
@@ -228,9 +184,9 @@ void BM_ShippedCobLoad(benchmark::State& state) {
   Game::GameContent shipped;
   if (!Bench::loadShippedContent(state, shipped)) return;
   const int seeds = static_cast<int>(state.range(0));
-  const Game::GameContent content = seeds > 0 ? Bench::longCob(shipped, seeds) : shipped;
-  Bench::ShippedGame game(content);
-  Platform::Scene& scene = game.scene();
+  const Game::GameContent content = seeds > 0 ? GameSupport::longCob(shipped, seeds) : shipped;
+  GameSupport::ShippedGame game(content, Bench::freshRecord());
+  Platform::Scene& scene = *game.scene;
   scene.tick(kFrame);
   const auto& levels = game.parts.level->Levels();
   // The largest cob of the shipped levels, or the long one.

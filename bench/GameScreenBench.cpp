@@ -54,7 +54,7 @@ void BM_GameFrameOnTheScreenWithAFingerHeld(benchmark::State& state) {
                            .angularSpeed = 360,
                            .cornSpeed = 0.5f})});
   game.log.reset();  // the test scene's event journal allocates for every line
-  game.start(false);
+  game.start();
   game.buildInterface();
   game.step(3);
   game.corn()->particleSystem->main.startLifetime = 0.5f;

@@ -77,7 +77,7 @@ void BM_GameFrameEatingA600SeedCob(benchmark::State& state) {
                            .angularSpeed = 360,
                            .cornSpeed = 0.5f})});
   game.log.reset();  // the test scene's event journal allocates for every line
-  game.start(false, [&](LevelController& level) { addInterface(game, level); });
+  game.start([&](LevelController& level) { addInterface(game, level); });
   game.corn()->particleSystem->main.startLifetime = 0.5f;
   nextCob(game);
   // Warm up over a whole cob so every buffer has grown to its size.

@@ -1,5 +1,5 @@
 // Loading and releasing a long cob made from the shipped recipes (see
-// Bench::longCob) at 600, 6,000 and 60,000 seeds, as the game does: a load is
+// GameSupport::longCob) at 600, 6,000 and 60,000 seeds, as the game does: a load is
 // the copy of its template and the frame that follows, a release the frame
 // that destroys the copy. "load_ms" and "release_ms" per cob, each with its
 // allocations; "x600" is load and release together over the 600-seed figure.
@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "AllocationCounter.hpp"
-#include "ShippedGame.hpp"
+#include "FrameWatch.hpp"
 #include "level/SeedController.hpp"
 
 namespace {
@@ -22,10 +22,10 @@ void BM_ShippedLongCobLoadAndRelease(benchmark::State& state) {
   Game::GameContent shipped;
   if (!Bench::loadShippedContent(state, shipped)) return;
   const int seeds = static_cast<int>(state.range(0));
-  const Game::GameContent content = Bench::longCob(shipped, seeds);
-  Bench::ShippedGame game(content);
-  Platform::Scene& scene = game.scene();
-  scene.tick(Bench::kGameFrame);
+  const Game::GameContent content = GameSupport::longCob(shipped, seeds);
+  GameSupport::ShippedGame game(content, Bench::freshRecord());
+  Platform::Scene& scene = *game.scene;
+  scene.tick(GameSupport::ShippedGame::kFrame);
   const CornController* source = game.parts.level->Levels().front().cornReferences.front().get();
   const size_t count =
       source->gameObject().getComponentsInChildren<Corn::LevelSystem::SeedController>().size();
@@ -35,13 +35,13 @@ void BM_ShippedLongCobLoadAndRelease(benchmark::State& state) {
     uint64_t before = Bench::allocationCount();
     Clock::time_point start = Clock::now();
     Platform::GameObject* copy = scene.instantiate(source->gameObject());
-    scene.tick(Bench::kGameFrame);
+    scene.tick(GameSupport::ShippedGame::kFrame);
     load += Clock::now() - start;
     loadAllocations += Bench::allocationCount() - before;
     before = Bench::allocationCount();
     start = Clock::now();
     scene.destroy(copy);
-    scene.tick(Bench::kGameFrame);
+    scene.tick(GameSupport::ShippedGame::kFrame);
     release += Clock::now() - start;
     releaseAllocations += Bench::allocationCount() - before;
   }

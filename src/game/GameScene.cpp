@@ -1,14 +1,14 @@
 // Sections: meshes and materials; seeds, slices and cobs; character; drill;
-// effects; interface; the whole scene.
+// effects; interface; the pieces (GameAssembly.hpp); the whole scene.
 #include "game/GameScene.hpp"
+
+#include "game/GameAssembly.hpp"
 
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "analytics/SDKInit.hpp"
-#include "feedback/SoundManager.hpp"
-#include "game/GameSounds.hpp"
 #include "animation/AnimationSettingsObject.hpp"
 #include "animation/TweenAppendSequence.hpp"
 #include "character/BlendShapeController.hpp"
@@ -16,10 +16,12 @@
 #include "character/ToothController.hpp"
 #include "feedback/CameraControll.hpp"
 #include "feedback/PlacingConfetti.hpp"
+#include "feedback/SoundManager.hpp"
 #include "feedback/VFX.hpp"
 #include "feedback/VFXController.hpp"
 #include "feedback/Vibrator.hpp"
 #include "game/CharacterPose.hpp"
+#include "game/GameSounds.hpp"
 #include "game/content/ContentLoader.hpp"
 #include "level/CornAssembly.hpp"
 #include "level/CornController.hpp"
@@ -48,25 +50,25 @@
 #include "platform/render/SkinnedMeshRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/HorizontalLayoutGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/LayoutElement.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
-#include "platform/ui/HorizontalLayoutGroup.hpp"
-#include "platform/ui/LayoutElement.hpp"
 #include "platform/ui/UIGroup.hpp"
 #include "ui/CanvasGroupParticles.hpp"
 #include "ui/CornIndicatorController.hpp"
 #include "ui/CornIndicatorData.hpp"
 #include "ui/HeatBar.hpp"
 #include "ui/LevelIndicatorController.hpp"
+#include "ui/NonDrawingGraphic.hpp"
 #include "ui/ResultCanvasController.hpp"
 #include "ui/ResultTapArea.hpp"
-#include "windows/SettingsController.hpp"
-#include "ui/NonDrawingGraphic.hpp"
 #include "ui/ScoreCounter.hpp"
 #include "ui/StartLevelButtonController.hpp"
 #include "ui/TapArea.hpp"
 #include "ui/TapAreaGraphic.hpp"
+#include "windows/SettingsController.hpp"
 #include "windows/WindowManager.hpp"
 #include "windows/Window_Gameplay.hpp"
 #include "windows/Window_Menu.hpp"
@@ -292,7 +294,8 @@ class CobBuilder {
     // ring on a child of its own; the slice collects the seeds of all.
     for (size_t i = 0; i < def->second.rings.size(); ++i) {
       const RingDef& r = def->second.rings[i];
-      GameObject* holder = i == 0 ? o : scene_.createObject("Ring " + std::to_string(i), &o->transform());
+      GameObject* holder =
+          i == 0 ? o : scene_.createObject("Ring " + std::to_string(i), &o->transform());
       auto* ring = holder->addComponent<SliceGenerator>();
       ring->seedTemplate = seed(r.seed);
       ring->count = r.count;
@@ -336,9 +339,9 @@ std::shared_ptr<Mesh> headMesh() {
   return mesh;
 }
 
-CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameContent& content,
-                                    std::map<std::string, ParticleSystem*>& effects) {
-  const CharacterDef& def = content.character;
+CharacterController* makeCharacter(Scene& scene, Meshes& meshes, const CharacterDef& def,
+                                   const CobPlacementDef& place, const std::string& teethTag,
+                                   const EffectsDef& effects) {
   GameObject* root = scene.createObject("Character");
   root->setActive(false);
   root->transform().setPosition(def.position);
@@ -363,8 +366,8 @@ CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameCont
     GameObject* o = part(scene, meshes, p, &face->transform());
     if (p.name == "Mouth") mouthPart = o;
   }
-  GameObject* head = scene.createObject(def.head.name.empty() ? "Head" : def.head.name,
-                                        &face->transform());
+  GameObject* head =
+      scene.createObject(def.head.name.empty() ? "Head" : def.head.name, &face->transform());
   head->transform().setLocalPosition(def.head.position);
   head->transform().setLocalEulerAngles(def.head.eulerAngles);
   head->transform().setLocalScale(def.head.scale);
@@ -387,10 +390,10 @@ CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameCont
   // The eating trigger: a slab across the cob's section at the mouth, in
   // world space (the character's own placement aside).
   GameObject* mouth = scene.createObject("Eating Trigger", &root->transform());
-  mouth->tag = content.seedData.empty() ? "Teeth" : content.seedData.begin()->second.characterTag;
-  mouth->transform().setPosition(content.placement.mouth);
+  mouth->tag = teethTag;
+  mouth->transform().setPosition(place.mouth);
   auto* trigger = mouth->addComponent<BoxCollider>();
-  const float reach = (content.placement.radius + 0.4f) * 2;
+  const float reach = (place.radius + 0.4f) * 2;
   trigger->setSize(Vector3(def.teethThickness, reach, reach));
   trigger->setTrigger(true);
   trigger->setEnabled(false);
@@ -431,41 +434,44 @@ CharacterController* buildCharacter(Scene& scene, Meshes& meshes, const GameCont
   }
   for (const std::string& name : def.hitEffects) {
     GameObject* o = scene.createObject("Hit " + name, &root->transform());
-    o->transform().setPosition(content.placement.mouth + Vector3(0, 0.2f, -0.6f));
+    o->transform().setPosition(place.mouth + Vector3(0, 0.2f, -0.6f));
     auto* ps = o->addComponent<ParticleSystem>();
-    configure(*ps, content.effects.particles.at(name));
+    configure(*ps, effects.particles.at(name));
     character->_hitEffect.emplace_back(ps);
-    effects[name] = ps;
   }
   return character;
 }
 
 // ---- drill -----------------------------------------------------------------
 
-DrillController* buildDrill(Scene& scene, Meshes& meshes, const GameContent& content) {
+DrillController* makeDrill(Scene& scene, Meshes& meshes, const DrillDef& def) {
   GameObject* o = scene.createObject("Drill");
   o->setActive(false);
-  for (const PartDef& p : content.drill.body) part(scene, meshes, p, &o->transform());
+  for (const PartDef& p : def.body) part(scene, meshes, p, &o->transform());
   GameObject* bit = scene.createObject("Bit And Chuck", &o->transform());
-  for (const PartDef& p : content.drill.bit) part(scene, meshes, p, &bit->transform());
+  for (const PartDef& p : def.bit) part(scene, meshes, p, &bit->transform());
   auto* drill = o->addComponent<DrillController>();
-  drill->offset = content.drill.offset;
+  drill->offset = def.offset;
   drill->bitAndChuck = &bit->transform();
-  drill->rotationAxis = content.drill.rotationAxis;
+  drill->rotationAxis = def.rotationAxis;
+  // Its creation hook hides it again until the first cob comes in. Left
+  // inactive here, that hook would run only at the first cob's arrival and
+  // hide the drill for the whole of that cob.
+  o->setActive(true);
   return drill;
 }
 
 // ---- effects ---------------------------------------------------------------
 
-void buildEffects(Scene& scene, const GameContent& content) {
+void makeEffects(Scene& scene, const EffectsDef& effects) {
   GameObject* o = scene.createObject("VFX");
   o->setActive(false);
   GameObject* holder = scene.createObject("VFX Pool", &o->transform());
   auto* pool = o->addComponent<QUOSK::Visual::VFXController>();
   pool->VFXPullHolder = &holder->transform();
-  pool->DefaultGradient = content.effects.defaultGradient;
-  pool->currentGradient = content.effects.defaultGradient;
-  for (const auto& [name, def] : content.effects.pool) {
+  pool->DefaultGradient = effects.defaultGradient;
+  pool->currentGradient = effects.defaultGradient;
+  for (const auto& [name, def] : effects.pool) {
     GameObject* t = scene.createTemplate("VFX " + name);
     auto* vfx = t->addComponent<QUOSK::Visual::VFX>();
     vfx->type = def.type;
@@ -508,14 +514,14 @@ std::shared_ptr<QUOSK::Animations::AnimationSettingsObject> tweenAsset(const Twe
 
 class UiBuilder {
  public:
-  UiBuilder(Scene& scene, const GameContent& content) : scene_(scene), content_(content) {
-    for (const auto& [name, def] : content.ui.sprites) {
+  UiBuilder(Scene& scene, const UiDef& ui) : scene_(scene), ui_(ui) {
+    for (const auto& [name, def] : ui.sprites) {
       auto s = std::make_shared<Sprite>();
       s->name = name;
       s->texture = def.texture;
       sprites_[name] = s;
     }
-    for (const auto& [name, def] : content.ui.tweens) tweens_[name] = tweenAsset(def);
+    for (const auto& [name, def] : ui.tweens) tweens_[name] = tweenAsset(def);
   }
 
   // A window's canvas with its elements; `named` collects them by name.
@@ -525,10 +531,10 @@ class UiBuilder {
     // run when the whole window is there, with their authored values.
     o->setActive(false);
     auto* canvas = o->addComponent<Canvas>();
-    canvas->referenceResolution = content_.ui.referenceResolution;
-    canvas->matchWidthOrHeight = content_.ui.matchWidthOrHeight;
-    auto def = content_.ui.windows.find(name);
-    if (def == content_.ui.windows.end()) return o;
+    canvas->referenceResolution = ui_.referenceResolution;
+    canvas->matchWidthOrHeight = ui_.matchWidthOrHeight;
+    auto def = ui_.windows.find(name);
+    if (def == ui_.windows.end()) return o;
     canvas->sortingOrder = def->second.sortingOrder;
     for (const ElementDef& e : def->second.elements) element(e, o->transform(), named);
     return o;
@@ -568,7 +574,7 @@ class UiBuilder {
     }
     if (!e.tween.empty()) {
       auto player = o->addComponent<QUOSK::Animations::TweenAppendSequence>();
-      const TweenDef& def = content_.ui.tweens.at(e.tween);
+      const TweenDef& def = ui_.tweens.at(e.tween);
       player->_animationViaObject = tweens_.at(e.tween);
       player->_useViaObjectAnim = true;
       player->_useDefaultClickAnim = false;
@@ -585,7 +591,7 @@ class UiBuilder {
   }
 
   Scene& scene_;
-  const GameContent& content_;
+  const UiDef& ui_;
   std::map<std::string, SpriteHandle> sprites_;
   std::map<std::string, std::shared_ptr<QUOSK::Animations::AnimationSettingsObject>> tweens_;
 };
@@ -603,63 +609,95 @@ GameObject* object(const std::map<std::string, GameObject*>& named, const std::s
 
 }  // namespace
 
-// ---- the whole scene -------------------------------------------------------
+// ---- the pieces ------------------------------------------------------------
 
-GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
-  GameSceneParts parts;
-  Meshes meshes;
+struct Assembly::MeshCache : Meshes {};
 
-  // The tween library starts before anything that makes a tween.
-  scene.createObject("SDK")->addComponent<SDKInit>();
+Assembly::Assembly(Scene& s) : scene(s), meshes_(std::make_unique<MeshCache>()) {}
+Assembly::~Assembly() = default;
+Assembly::MeshCache& Assembly::meshCache() {
+  return *meshes_;
+}
 
-  GameObject* cameraObject = scene.createObject("Main Camera");
+std::shared_ptr<Mesh> Assembly::mesh(MeshKind kind) {
+  return meshes_->get(kind);
+}
+
+Camera* buildCamera(Assembly& assembly, const CameraDef& def) {
+  GameObject* cameraObject = assembly.scene.createObject("Main Camera");
   cameraObject->tag = "MainCamera";
-  cameraObject->transform().setPosition(content.camera.position);
-  cameraObject->transform().setEulerAngles(content.camera.eulerAngles);
-  parts.camera = cameraObject->addComponent<Camera>();
-  parts.camera->backgroundColor = content.camera.background;
-  parts.camera->setFieldOfView(content.camera.fieldOfView);
+  cameraObject->transform().setPosition(def.position);
+  cameraObject->transform().setEulerAngles(def.eulerAngles);
+  auto* camera = cameraObject->addComponent<Camera>();
+  camera->backgroundColor = def.background;
+  camera->setFieldOfView(def.fieldOfView);
   cameraObject->addComponent<CameraControll>();
+  return camera;
+}
 
-  std::map<std::string, ParticleSystem*> effects;
-  CharacterController* character = buildCharacter(scene, meshes, content, effects);
-  DrillController* drill = buildDrill(scene, meshes, content);
+CharacterController* buildCharacter(Assembly& assembly, const CharacterDef& def,
+                                    const CobPlacementDef& place, const std::string& teethTag,
+                                    const EffectsDef& effects) {
+  return makeCharacter(assembly.scene, assembly.meshCache(), def, place, teethTag, effects);
+}
 
-  CobBuilder cobs(scene, meshes, content);
+DrillController* buildDrill(Assembly& assembly, const DrillDef& def) {
+  return makeDrill(assembly.scene, assembly.meshCache(), def);
+}
+
+std::map<std::string, CornController*> buildCobs(Assembly& assembly, const GameContent& content) {
+  CobBuilder cobs(assembly.scene, assembly.meshCache(), content);
   std::map<std::string, CornController*> templates;
   for (const auto& [name, def] : content.cobs) templates[name] = cobs.cob(name, def);
+  return templates;
+}
+
+std::shared_ptr<LevelList> buildLevelList(const std::vector<LevelDef>& levelDefs,
+                                          const std::map<std::string, CornController*>& cobs) {
   auto levels = std::make_shared<LevelList>();
-  for (const LevelDef& def : content.levels) {
+  for (const LevelDef& def : levelDefs) {
     Level level;
     level.title = def.title;
-    for (const std::string& cob : def.cobs) level.cornReferences.emplace_back(templates.at(cob));
+    for (const std::string& cob : def.cobs) level.cornReferences.emplace_back(cobs.at(cob));
     levels->push_back(std::move(level));
   }
+  return levels;
+}
 
-  GameObject* levelObject = scene.createObject("Level");
+LevelController* buildLevel(Assembly& assembly, std::shared_ptr<LevelList> levels,
+                            const LevelTuningDef& tuning, CharacterController* character,
+                            DrillController* drill) {
+  GameObject* levelObject = assembly.scene.createObject("Level");
   levelObject->setActive(false);
   levelObject->addComponent<QUOSK::Vibrator::Vibrator>();
   auto* level = levelObject->addComponent<LevelController>();
-  level->levels = levels;
+  level->levels = std::move(levels);
   level->character = character;
   level->drill = drill;
-  level->heatingSpeed = content.tuning.heatingSpeed;
-  level->coolingSpeed = content.tuning.coolingSpeed;
-  level->heatThreshold = content.tuning.heatThreshold;
-  level->vibrateTimings = content.tuning.vibrateTimings;
+  level->heatingSpeed = tuning.heatingSpeed;
+  level->coolingSpeed = tuning.coolingSpeed;
+  level->heatThreshold = tuning.heatThreshold;
+  level->vibrateTimings = tuning.vibrateTimings;
   CallPoints::validate(*level);
-  parts.level = level;
-  parts.character = character;
+  return level;
+}
 
-  buildEffects(scene, content);
+void buildEffects(Assembly& assembly, const EffectsDef& def) {
+  makeEffects(assembly.scene, def);
+}
 
-  // ---- interface ----
-  UiBuilder ui(scene, content);
-  std::map<std::string, GameObject*> menu, gameplay, result;
-  GameObject* menuWindow = ui.window("menu", menu);
-  GameObject* gameplayWindow = ui.window("gameplay", gameplay);
-  GameObject* resultWindow = ui.window("result", result);
-  parts.canvas = gameplayWindow;
+InterfaceParts buildInterface(Assembly& assembly, const UiDef& uiDef, const EffectsDef& effects,
+                              LevelController& levelController, Camera* camera) {
+  Scene& scene = assembly.scene;
+  LevelController* level = &levelController;
+  InterfaceParts parts;
+  UiBuilder ui(scene, uiDef);
+  std::map<std::string, GameObject*>& menu = parts.menu;
+  std::map<std::string, GameObject*>& gameplay = parts.gameplay;
+  std::map<std::string, GameObject*>& result = parts.result;
+  GameObject* menuWindow = parts.menuWindow = ui.window("menu", menu);
+  GameObject* gameplayWindow = parts.gameplayWindow = ui.window("gameplay", gameplay);
+  GameObject* resultWindow = parts.resultWindow = ui.window("result", result);
   for (GameObject* w : {menuWindow, gameplayWindow, resultWindow}) w->setActive(false);
 
   auto* menuW = menuWindow->addComponent<Window_Menu>();
@@ -673,6 +711,7 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
   GameObject* managerObject = scene.createObject("Window Manager");
   auto* manager = managerObject->addComponent<QUOSK::WindowsManager::WindowManager>();
   manager->_windows = {menuW, gameplayW, resultW};
+  parts.windows = manager;
 
   // Tap area: a full-screen invisible target in the gameplay window, on
   // while that window is shown.
@@ -702,11 +741,11 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
     auto* counter = score->addComponent<Corn::UI::ScoreCounter>();
     counter->levelController = level;
     counter->scoreValue = score->getComponent<TextLabel>();
-    counter->_cornToUpMultiplier = content.ui.cornToUpMultiplier;
+    counter->_cornToUpMultiplier = uiDef.cornToUpMultiplier;
     counter->_multiplierHolder = find<TextLabel>(gameplay, "Multiplier");
     counter->_bar = find<Image>(gameplay, "Progress");
     counter->_checkMark = find<Image>(gameplay, "Check Mark");
-    counter->_doneColor = content.ui.scoreDoneColor;
+    counter->_doneColor = uiDef.scoreDoneColor;
     counter->_animator = find<QUOSK::Animations::TweenAppendSequence>(gameplay, "Multiplier");
     if (GameObject* m = object(gameplay, "Multiplier")) m->setActive(false);
   }
@@ -714,13 +753,13 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
     auto* heat = fill->gameObject().addComponent<Assets::Code::UI::HeatBar>();
     heat->bar = fill;
     heat->levelController = level;
-    heat->maxHeight = content.ui.heatMaxHeight;
-    heat->heatGradient = content.ui.heatGradient;
+    heat->maxHeight = uiDef.heatMaxHeight;
+    heat->heatGradient = uiDef.heatGradient;
   }
 
   // Level indicator: a row of icons laid out side by side.
   if (GameObject* row = object(gameplay, "Level Indicator")) {
-    const CornIndicatorDef& def = content.ui.cornIndicator;
+    const CornIndicatorDef& def = uiDef.cornIndicator;
     auto data = std::make_shared<Corn::UI::CornIndicatorData>();
     data->regular = ui.sprite(def.regularSprite);
     data->gathered = ui.sprite(def.gatheredSprite);
@@ -755,8 +794,8 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
   resultScreen->windowManager = manager;
   resultScreen->levelController = level;
   resultScreen->gamePlayTapArea = tap;
-  resultScreen->fadeIn = {content.ui.result.fadeInTime, content.ui.result.fadeIn};
-  resultScreen->fadeOut = {content.ui.result.fadeOutTime, content.ui.result.fadeOut};
+  resultScreen->fadeIn = {uiDef.result.fadeInTime, uiDef.result.fadeIn};
+  resultScreen->fadeOut = {uiDef.result.fadeOutTime, uiDef.result.fadeOut};
   for (const char* name : {"Win", "Fail"}) {
     GameObject* g = object(result, name);
     if (!g) continue;
@@ -777,17 +816,18 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
     GameObject* confetti = scene.createObject("Confetti");
     confetti->setActive(false);
     auto* burst = confetti->addComponent<ParticleSystem>();
-    ParticleDef none = content.effects.confetti;
+    ParticleDef none = effects.confetti;
     none.burst = 0;
     none.rate = 0;
     configure(*burst, none);
     auto* placer = confetti->addComponent<QUOSK::Visual::PlacingConfetti>();
-    placer->camera = parts.camera;
-    placer->offset = content.effects.confettiOffset;
+    placer->camera = camera;
+    placer->offset = effects.confettiOffset;
     for (const char* side : {"Left", "Right"}) {
-      GameObject* emitter = scene.createObject(std::string("Confetti ") + side, &confetti->transform());
+      GameObject* emitter =
+          scene.createObject(std::string("Confetti ") + side, &confetti->transform());
       auto* ps = emitter->addComponent<ParticleSystem>();
-      configure(*ps, content.effects.confetti);
+      configure(*ps, effects.confetti);
       ps->shape.kind = ParticleShapeKind::Cone;
       ps->shape.angle = 35;
       (side[0] == 'L' ? placer->left : placer->right) = emitter;
@@ -802,7 +842,8 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
   if (GameObject* panel = object(menu, "Settings Panel")) {
     auto* settings = panel->addComponent<SettingsController>();
     settings->_animator = panel->getComponent<QUOSK::Animations::TweenAppendSequence>();
-    if (GameObject* b = object(menu, "Settings Button")) settings->_settingsButton = b->addComponent<Button>();
+    if (GameObject* b = object(menu, "Settings Button"))
+      settings->_settingsButton = b->addComponent<Button>();
     if (GameObject* v = object(menu, "Vibro Switch")) {
       settings->_vibro = v->addComponent<Button>();
       settings->_vibroIcon = v->getComponent<Image>();
@@ -811,39 +852,72 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
       settings->_sound = v->addComponent<Button>();
       settings->_soundIcon = v->getComponent<Image>();
     }
-    settings->_offColor = content.ui.settingsOffColor;
+    settings->_offColor = uiDef.settingsOffColor;
   }
 
-  // Sounds: every clip of the content gets a template in the sound manager
-  // (the seeds play their own); the game plays its interface sounds through it.
-  {
-    GameObject* soundObject = scene.createObject("Sound Manager");
-    soundObject->setActive(false);
-    auto* sounds = soundObject->addComponent<SoundManager>();
-    for (const auto& [name, clip] : content.clips) {
-      GameObject* t = scene.createTemplate(name + " sound");
-      auto* source = t->addComponent<AudioSource>(clip);
-      source->setVolume(content.sounds.at(name).volume);
-      sounds->audioSources.emplace_back(source);
-    }
-    auto* gameSounds = soundObject->addComponent<GameSounds>();
-    gameSounds->level = level;
-    for (const char* name : {"Settings Button", "Vibro Switch", "Sound Switch"}) {
-      if (GameObject* b = object(menu, name)) {
-        if (auto* button = b->getComponent<Button>()) gameSounds->buttons.emplace_back(button);
-      }
-    }
-    soundObject->setActive(true);
+  parts.tapArea = tap;
+  return parts;
+}
+
+void buildSounds(Assembly& assembly,
+                 const std::map<std::string, std::shared_ptr<const AudioClip>>& clips,
+                 const std::map<std::string, SoundDef>& soundDefs, LevelController& levelController,
+                 const InterfaceParts& ui) {
+  Scene& scene = assembly.scene;
+  LevelController* level = &levelController;
+  const std::map<std::string, GameObject*>& menu = ui.menu;
+  GameObject* soundObject = scene.createObject("Sound Manager");
+  soundObject->setActive(false);
+  auto* sounds = soundObject->addComponent<SoundManager>();
+  for (const auto& [name, clip] : clips) {
+    GameObject* t = scene.createTemplate(name + " sound");
+    auto* source = t->addComponent<AudioSource>(clip);
+    source->setVolume(soundDefs.at(name).volume);
+    sounds->audioSources.emplace_back(source);
   }
+  auto* gameSounds = soundObject->addComponent<GameSounds>();
+  gameSounds->level = level;
+  for (const char* name : {"Settings Button", "Vibro Switch", "Sound Switch"}) {
+    if (GameObject* b = object(menu, name)) {
+      if (auto* button = b->getComponent<Button>()) gameSounds->buttons.emplace_back(button);
+    }
+  }
+  soundObject->setActive(true);
+}
+
+void activate(CharacterController& character, LevelController& level, const InterfaceParts& ui) {
+  character.gameObject().setActive(true);
+  level.gameObject().setActive(true);
+  ui.windows->gameObject().setActive(true);
+  for (GameObject* w : {ui.menuWindow, ui.gameplayWindow, ui.resultWindow}) w->setActive(true);
+}
+
+// ---- the whole scene -------------------------------------------------------
+
+GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
+  GameSceneParts parts;
+  Assembly assembly(scene);
+
+  // The tween library starts before anything that makes a tween.
+  scene.createObject("SDK")->addComponent<SDKInit>();
+
+  parts.camera = buildCamera(assembly, content.camera);
+  // The teeth take the tag the seeds look for.
+  const std::string teethTag =
+      content.seedData.empty() ? "Teeth" : content.seedData.begin()->second.characterTag;
+  parts.character =
+      buildCharacter(assembly, content.character, content.placement, teethTag, content.effects);
+  DrillController* drill = buildDrill(assembly, content.drill);
+  const auto cobs = buildCobs(assembly, content);
+  parts.level = buildLevel(assembly, buildLevelList(content.levels, cobs), content.tuning,
+                           parts.character, drill);
+  buildEffects(assembly, content.effects);
+  const InterfaceParts ui =
+      buildInterface(assembly, content.ui, content.effects, *parts.level, parts.camera);
+  parts.canvas = ui.gameplayWindow;
+  buildSounds(assembly, content.clips, content.sounds, *parts.level, ui);
   // The analytics components join in main(), which installs their SDKs first.
-
-  // Order of creation: the character and the drill exist before the level
-  // controller's creation hook initialises them; the interface subscribes
-  // to the level controller after it has loaded its first cob.
-  character->gameObject().setActive(true);
-  levelObject->setActive(true);
-  managerObject->setActive(true);
-  for (GameObject* w : {menuWindow, gameplayWindow, resultWindow}) w->setActive(true);
+  activate(*parts.character, *parts.level, ui);
   return parts;
 }
 

@@ -5,8 +5,10 @@
 // interface canvas with its windows (menu, gameplay, result), the start
 // button, tap area, score counter, heat bar and level indicator, the effect
 // pool and confetti, and SDKInit ahead of everything that makes tweens.
-// main() calls it on a fresh scene; the game tests call it too, so what they
-// play is what a player plays.
+// It is the pieces of GameAssembly.hpp called in order with the loaded
+// content. main() calls it on a fresh scene; the game tests and benchmarks
+// call it too (tests/support/ShippedGame.hpp), so what they play is what a
+// player plays.
 //
 // Geometry. The cob lies along world +X and travels +X past the teeth, which
 // sit behind it (towards +Z) as seen from the camera at -Z. The eating

@@ -7,13 +7,14 @@
 #include <functional>
 
 #include "platform/Scene.hpp"
+#include "platform/Time.hpp"
 #include "platform/input/Input.hpp"
 
 namespace Platform {
 
 class HeadlessDriver {
  public:
-  explicit HeadlessDriver(Scene& scene, float frameTime = 1.0f / 60.0f)
+  explicit HeadlessDriver(Scene& scene, float frameTime = defaultFrameTime)
       : scene_(scene), frameTime_(frameTime) {}
 
   float frameTime() const { return frameTime_; }

@@ -6,6 +6,10 @@
 
 namespace Platform {
 
+// The frame time of runs that fix it (headless runs, recordings, replays,
+// tests) when nothing says otherwise.
+inline constexpr float defaultFrameTime = 1.0f / 60.0f;
+
 struct Time {
   // Scaled duration of the current frame; inside a physics tick it is the fixed step.
   float deltaTime = 0.0f;

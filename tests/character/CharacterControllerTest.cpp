@@ -45,7 +45,7 @@ class CharacterControllerTest : public testing::Test {
 TEST_F(CharacterControllerTest, TheFirstHitLiftsTheTeethAndReactsWithoutLosing) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "os"})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   playToFirstHit(game);
 
   EXPECT_EQ(log.count(LogLevel::Error, "hit"), 1u);
@@ -86,7 +86,7 @@ TEST_F(CharacterControllerTest, HitsDuringTheInvincibilityOnlyLiftTheTeeth) {
   counter->_multiplierHolder =
       game.scene.createObject("multiplier")->addComponent<Platform::TextLabel>();
   GameObject& label = counter->_multiplierHolder->gameObject();
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   playToFirstHit(game);
   EXPECT_FALSE(label.activeSelf());
   game.hitEffect->stop(true, Platform::ParticleSystemStopBehavior::StopEmittingAndClear);
@@ -113,7 +113,7 @@ TEST_F(CharacterControllerTest, ASecondHitAfterTheInvincibilityLosesTheLevel) {
   // The second obstacle arrives 1.2 s after the first: well after the
   // invincibility. The trailing seeds keep the cob from finishing by score.
   game.addLevel({game.cob({.rings = "o.....os"})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   playToFirstHit(game);
   game.step();
   game.hitEffect->stop(true, Platform::ParticleSystemStopBehavior::StopEmittingAndClear);
@@ -137,7 +137,7 @@ TEST_F(CharacterControllerTest, AHitRightAfterANewCobOnlyLiftsTheTeeth) {
   // The first cob ends 0.17 s after its obstacle; the second cob comes in,
   // and its obstacle reaches the teeth well within the invincibility.
   game.addLevel({game.cob({.rings = "o", .travel = 0.25f}), game.cob({.rings = "o.s"})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   playToFirstHit(game);
   ASSERT_TRUE(game.runUntil([&] { return game.level->CornIndex() == 1; }, 30));
   ASSERT_TRUE(game.runUntil([&] { return game.corn()->IsReady(); }, 30));
@@ -154,7 +154,7 @@ TEST_F(CharacterControllerTest, AHitRightAfterANewCobOnlyLiftsTheTeeth) {
 TEST_F(CharacterControllerTest, ALostCobKnocksOutTeethAndTheNextCobBringsThemBack) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "s"})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   ASSERT_TRUE(game.appear());
   Platform::Random::seed(7);
   game.level->Lose();
@@ -177,7 +177,7 @@ TEST_F(CharacterControllerTest, ALostCobKnocksOutTeethAndTheNextCobBringsThemBac
 TEST_F(CharacterControllerTest, AnimationStatesFollowTheLevel) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "s"})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   const auto is = [&](const char* state) {
     return currentState(game) == Animator::stringToHash(state);
   };
@@ -198,7 +198,7 @@ TEST_F(CharacterControllerTest, AnimationStatesFollowTheLevel) {
 TEST_F(CharacterControllerTest, HeatThresholdFadesTheAdditiveLayerInAndOut) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "", .travel = 100})});
-  game.start(false, [](LevelController& l) {
+  game.start([](LevelController& l) {
     l.heatingSpeed = 1.0f;
     l.coolingSpeed = -1.0f;
     l.heatThreshold = 0.2f;

@@ -37,8 +37,9 @@ TEST(LevelTuning, ACarelessPlayerLosesEveryLevelAfterTheFirst) {
   }();
   for (int i = 1; i < levels; ++i) {
     Platform::Preferences::setString(
-        "PlayerData", "{\"level\":" + std::to_string(i) +
-                          ",\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}");
+        QUOSK::PlayerStats::PlayerStatistics::DataKey,
+        "{\"level\":" + std::to_string(i) +
+            ",\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}");
     GameRig game(GameTest::shippedContent(), false);
     ASSERT_TRUE(game.ready());
     EXPECT_FALSE(GameTest::playLevel(game, false)) << "level " << i + 1 << " won without care";

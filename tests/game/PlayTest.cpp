@@ -63,7 +63,8 @@ TEST_F(PlayTest, ACarefulPlayerWinsLevelOneAndTheRecordCarriesLevelTwoIntoTheNex
   }
   Platform::Preferences::close();
   Platform::Preferences::open(folder_);
-  EXPECT_NE(Platform::Preferences::getString("PlayerData", "").find("\"level\":1"),
+  EXPECT_NE(Platform::Preferences::getString(QUOSK::PlayerStats::PlayerStatistics::DataKey)
+                .find("\"level\":1"),
             std::string::npos);
   GameRig again;
   ASSERT_TRUE(again.ready());
@@ -75,7 +76,8 @@ TEST_F(PlayTest, ACarelessPlayerLosesAndTheRecordStays) {
   // Level 2 has stone rows far enough apart that the hit's invincibility
   // is over before the next one.
   Platform::Preferences::setString(
-      "PlayerData", R"({"level":1,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
+      QUOSK::PlayerStats::PlayerStatistics::DataKey,
+      R"({"level":1,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
   GameRig game;
   ASSERT_TRUE(game.ready());
   EXPECT_FALSE(playLevel(game, false));

@@ -59,9 +59,7 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
   std::string error;
   EXPECT_TRUE(tools.open(options, id, replay ? std::optional(*replay) : std::nullopt, error))
       << error;
-  std::ostringstream log;
-  Game::EventLog eventLog(
-      [&](const char* text, size_t n) { log.write(text, static_cast<std::streamsize>(n)); });
+  Game::EventLog eventLog(Game::EventLog::into(run.log));
   eventLog.attach(game.scene);
   tools.attach(game.scene);
   for (int i = 0; i < frames && !tools.done(); ++i) {
@@ -72,7 +70,6 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
     eventLog.endFrame();
   }
   EXPECT_TRUE(tools.finish(error)) << error;
-  run.log = log.str();
   run.savedLevel = QUOSK::PlayerStats::PlayerStatistics::Level();
   if (!replay) {
     std::ifstream in(options.recordPath);

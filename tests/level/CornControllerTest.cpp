@@ -47,7 +47,7 @@ TEST(CornControllerTest, AppearTakesWholePhysicsStepsAndLandsOnTheStartPosition)
     SCOPED_TRACE("appear time " + std::to_string(c.appearTime));
     GameplayScene game;
     game.addLevel({game.cob({.appearTime = c.appearTime})});
-    game.start(false, noThreshold);
+    game.start(noThreshold);
     game.step();
     CornController* cob = game.corn();
     EXPECT_EQ(cob->RotationAngle(), 0.0f);
@@ -68,7 +68,7 @@ TEST(CornControllerTest, AppearTakesWholePhysicsStepsAndLandsOnTheStartPosition)
 TEST(CornControllerTest, StopDuringTheAccelerationStillEngagesTheTeethAtFullSpin) {
   GameplayScene game;
   game.addLevel({game.cob()});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   ASSERT_TRUE(game.appear());
   game.log->take();
   CornController* cob = game.corn();
@@ -88,7 +88,7 @@ TEST(CornControllerTest, StopDuringTheAccelerationStillEngagesTheTeethAtFullSpin
 TEST(CornControllerTest, PlayWhileSpinningEngagesAtOnceWithoutANewAcceleration) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "", .travel = 10})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   ASSERT_TRUE(game.appear());
   ASSERT_TRUE(game.play());
   game.corn()->Stop();
@@ -108,7 +108,7 @@ TEST(CornControllerTest, PlayWhileSpinningEngagesAtOnceWithoutANewAcceleration) 
 TEST(CornControllerTest, ASpinningCobTravelsToItsEndWithTheTeethLifted) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "ss"})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   ASSERT_TRUE(game.appear());
   ASSERT_TRUE(game.play());
   game.corn()->Stop();
@@ -141,7 +141,7 @@ TEST(CornControllerTest, DoneByScoreOrByTheEndPositionWhicheverComesFirst) {
     SCOPED_TRACE(c.name);
     GameplayScene game;
     game.addLevel({game.cob(c.shape)});
-    game.start(false, noThreshold);
+    game.start(noThreshold);
     ASSERT_TRUE(game.appear());
     ASSERT_TRUE(game.play());
     DoneSnapshot done;
@@ -164,7 +164,7 @@ TEST(CornControllerTest, RotationAndTravelPerTickAndTheDrillFollowing) {
     CornController* shape = game.cob({.rings = "", .travel = 3});
     shape->rotationAxis = c.axis;
     game.addLevel({shape});
-    game.start(false, noThreshold);
+    game.start(noThreshold);
     ASSERT_TRUE(game.appear());
     CornController* cob = game.corn();
     game.step();
@@ -195,7 +195,7 @@ TEST(CornControllerTest, AfterItsEndTheCobSlowsDownToStill) {
   GameplayScene game;
   CornController* shape = game.cob({.rings = "", .travel = 0.1f});
   game.addLevel({shape});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   // A copy of its own, which no level controller replaces when it is done.
   CornController* cob = game.scene.instantiate(*shape);
   cob->Init(game.level);

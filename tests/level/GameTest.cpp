@@ -18,7 +18,8 @@ using QUOSK::PlayerStats::PlayerStatistics;
 using QUOSK::WindowsManager::WindowStates;
 
 int storedLevel() {
-  const std::string json = Platform::Preferences::getString("PlayerData", "");
+  const std::string json =
+      Platform::Preferences::getString(QUOSK::PlayerStats::PlayerStatistics::DataKey);
   const auto at = json.find("\"level\":");
   return at == std::string::npos ? -1 : std::stoi(json.substr(at + 8));
 }
@@ -35,7 +36,7 @@ class GameTest : public testing::Test {
     game.addLevel({game.cob({.rings = "ss"})}, "first");
     game.addLevel({game.cob({.rings = "s"}), game.cob({.rings = "o.....os"})}, "second");
     game.addLevel({game.cob({.rings = "sss"})}, "third");
-    game.start(false);
+    game.start();
     ui = &game.buildInterface();
     game.level->onLevelComplete.subscribe([this](int, bool win) { ++(win ? wins : losses); });
     game.level->onCornAppear.subscribe([this] { ++levelStarts; });

@@ -92,7 +92,7 @@ TEST(HeatTest, ThresholdAtTheEndsOfTheRange) {
     SCOPED_TRACE("threshold " + std::to_string(c.threshold));
     GameplayScene game;
     game.addLevel({game.cob(longCob())});
-    game.start(false, [&](LevelController& l) { l.heatThreshold = c.threshold; });
+    game.start([&](LevelController& l) { l.heatThreshold = c.threshold; });
     ASSERT_TRUE(game.appear());
     ASSERT_TRUE(game.play());
     bool atOne = false;

@@ -36,7 +36,7 @@ Lines concat(std::initializer_list<Lines> parts) {
 TEST(LevelFlowTest, OneCobLevelRunsFromLoadToCompleteAndWaitsForTheResultScreen) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "ss", .seedsPerRing = 4})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   ASSERT_NE(game.corn(), nullptr);
   EXPECT_EQ(game.level->TotalCorns(), 8);
   EXPECT_EQ(game.corn()->Transform()->position(), game.corn()->preStartOffset);
@@ -80,7 +80,7 @@ TEST(LevelFlowTest, ThreeCobLevelFinishesEachCobAndCompletesOnce) {
   CornController* second = game.cob({.rings = "ss", .seedsPerRing = 3});
   CornController* third = game.cob({.rings = "sss", .seedsPerRing = 3});
   game.addLevel({first, second, third});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   ASSERT_TRUE(game.appear());
   ASSERT_TRUE(game.play());
   game.log->take();
@@ -119,7 +119,7 @@ TEST(LevelFlowTest, TheNextCobOfALevelReportsAZeroScoreRightAfterTheDoneCob) {
   GameplayScene game;
   game.addLevel(
       {game.cob({.rings = "s", .seedsPerRing = 2}), game.cob({.rings = "s", .seedsPerRing = 2})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   ASSERT_TRUE(game.appear());
   game.log->take();
   ASSERT_TRUE(game.play());
@@ -135,7 +135,7 @@ TEST(LevelFlowTest, SavedLevelSelectsTheLevelAdvancesOnWinsAndWraps) {
   game.addLevel({game.cob({.rings = "s", .seedsPerRing = 1})});
   game.addLevel({game.cob({.rings = "s", .seedsPerRing = 2})});
   game.addLevel({game.cob({.rings = "s", .seedsPerRing = 3})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
 
   struct Pass {
     int saved, index, seeds;
@@ -166,7 +166,7 @@ TEST(LevelFlowTest, ALossKeepsTheSavedLevelAndReloadReplaysTheSameLevel) {
   GameplayScene game(5);
   game.addLevel({game.cob({.rings = "s"})});
   game.addLevel({game.cob({.rings = "ss"}), game.cob({.rings = "s"})});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   ASSERT_TRUE(game.appear());
   game.log->take();
 
@@ -194,7 +194,7 @@ TEST(LevelFlowTest, AMissingCobTemplateIsReportedAndKeepsTheLoadedCob) {
   GameplayScene game;
   game.addLevel({game.cob({.rings = "s"})});
   game.levels->push_back(Level{"empty", {}});
-  game.start(false, noThreshold);
+  game.start(noThreshold);
   CornController* loaded = game.corn();
   ASSERT_NE(loaded, nullptr);
 

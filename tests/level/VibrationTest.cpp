@@ -87,7 +87,7 @@ TEST_F(VibrationTest, EatingVibratesOnlyWithAMotorAndVibrationOn) {
     Vibrator::canVibrate = c.canVibrate;
     GameplayScene game;
     game.addLevel({game.cob({.rings = "", .travel = 10})});
-    game.start(true);
+    game.start();
     ASSERT_NE(game.level->vibrator.get(), nullptr) << "the validation hook found it";
     ASSERT_TRUE(game.appear());
     ASSERT_TRUE(game.play());
@@ -101,7 +101,7 @@ TEST_F(VibrationTest, TheWaveformFollowsEveryEngageAndLift) {
   PluginBridge bridge;
   GameplayScene game;
   game.addLevel({game.cob({.rings = "", .travel = 10})});
-  game.start(true);
+  game.start();
   ASSERT_TRUE(game.appear());
   ASSERT_TRUE(game.play());
   game.corn()->Stop();

@@ -1,7 +1,8 @@
-// A playable gameplay scene built in code, for the level, character and game
-// tests and the gameplay benchmark: a character with one tagged eating
-// trigger, a drill, and a level controller over a list of cob templates that
-// the content assembly (CornAssembly.hpp) builds from ring patterns.
+// A playable gameplay scene for the level, character and game tests and the
+// gameplay benchmarks, built by the game's own assembly (GameAssembly.hpp)
+// from small hand-made definitions: the character with its eating trigger and
+// teeth, the drill, cob templates from ring patterns, and the level controller
+// with its vibrator over a list of them.
 //
 // Geometry. Cobs lie along +X and travel +X. The eating trigger is a thin
 // wall across the cob's whole section at x = 0, so every seed of a ring is
@@ -14,18 +15,20 @@
 // Ring patterns: one character per ring, front first: 's' seeds, 'o'
 // obstacles, 'p' peel sectors, '.' an empty slice (a gap).
 //
-// The interface (buildInterface, after start) is the game's screen as a player
-// meets it, laid out on a 1080x1920 screen at scale 1 (positions are screen
-// pixels, origin bottom-left):
-//   menu canvas (on top): the settings button at (980, 1820); the settings
-//     panel under it, closed by scaling it to nothing, with the vibration
-//     switch at (980, 1680) and the sound switch at (980, 1560);
-//   gameplay canvas: the start-level button's object (the waiting set, with
-//     the level label, which takes no pointer), the full-screen tap area (the
-//     playing set), the score label and the level indicator row at the top;
-//   result canvas (hidden at the first frame): the win and the fail group,
-//     each a full-screen result tap element, starting transparent and letting
-//     the pointer through; the result window's score label.
+// The interface (buildInterface, after start) is the game's screen built by the
+// game's interface assembly from small definitions (interfaceDef()), laid out
+// on a 1080x1920 screen at scale 1 (positions are screen pixels, origin
+// bottom-left):
+//   menu window (on top): the start-level button's object (the waiting set,
+//     with the level label, which takes no pointer); the settings button at
+//     (980, 1820); the settings panel under it, closed by scaling it to
+//     nothing, with the vibration switch at (980, 1680) and the sound switch
+//     at (980, 1560);
+//   gameplay window: the score label, the full-screen tap area (the playing
+//     set) and the level indicator row at the top;
+//   result window (hidden at the first frame): the win and the fail group,
+//     each with a full-screen result tap element, starting transparent and
+//     letting the pointer through; the result window's score label.
 // Anywhere away from the settings corner is empty screen for a start tap.
 //
 // No GoogleTest in here: the benchmark uses it too.
@@ -40,6 +43,7 @@
 #include "character/CharacterController.hpp"
 #include "character/ToothController.hpp"
 #include "feedback/Vibrator.hpp"
+#include "game/GameAssembly.hpp"
 #include "level/CornAssembly.hpp"
 #include "level/CornController.hpp"
 #include "level/CornGenerator.hpp"
@@ -56,14 +60,15 @@
 #include "platform/animator/Animator.hpp"
 #include "platform/animator/AnimatorController.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/device/Screen.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/prefs/Preferences.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/MeshFilter.hpp"
 #include "platform/render/MeshRenderer.hpp"
-#include "platform/device/Screen.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/HorizontalLayoutGroup.hpp"
@@ -111,7 +116,11 @@ struct CobShape {
   float travel = -1;
 };
 
-// Every level event as one line, in order; the heat only as its last value.
+// Every level event as one line, in order, with no frame numbers: the
+// assertions of the level tests read it. The heat is kept apart, as its last
+// value and the number of raises, since it is raised every frame. (The
+// game's own --event-log, Game::EventLog, writes what a run did for people and
+// the determinism check; this one is shaped for assertions on single events.)
 class EventLog {
  public:
   std::vector<std::string> lines;
@@ -120,37 +129,33 @@ class EventLog {
 
   void attach(LevelController& level) {
     level_ = &level;
-    level.onCornSpawned.subscribe(
+    connections_ += level.onCornSpawned.connect(
         [this](CornController* c) { add("spawned " + std::to_string(c ? 1 : 0)); });
-    level.onCornAppear.subscribe([this] { add("appear"); });
-    level.onCornAppeared.subscribe([this] { add("appeared"); });
-    level.onCornDone.subscribe([this](bool win) {
+    connections_ += level.onCornAppear.connect([this] { add("appear"); });
+    connections_ += level.onCornAppeared.connect([this] { add("appeared"); });
+    connections_ += level.onCornDone.connect([this](bool win) {
       add(std::string("done ") + (win ? "win" : "lose") + " cob " +
           std::to_string(level_->CornIndex()));
     });
-    level.onCornScoreChanged.subscribe([this](int s) { add("score " + std::to_string(s)); });
-    level.onCornHeatChanged.subscribe([this](float h) {
+    connections_ +=
+        level.onCornScoreChanged.connect([this](int s) { add("score " + std::to_string(s)); });
+    connections_ += level.onCornHeatChanged.connect([this](float h) {
       lastHeat = h;
       ++heatReports;
     });
-    level.onNextLevel.subscribe([this](int i) { add("next " + std::to_string(i)); });
-    level.onLevelComplete.subscribe([this](int i, bool win) {
+    connections_ += level.onNextLevel.connect([this](int i) { add("next " + std::to_string(i)); });
+    connections_ += level.onLevelComplete.connect([this](int i, bool win) {
       add("complete " + std::to_string(i) + (win ? " win" : " lose"));
     });
-    level.onHeatThreshold.subscribe([this](bool up) { add(up ? "hot" : "cool"); });
-    started_ = LevelController::LevelStarted.subscribe(
+    connections_ += level.onHeatThreshold.connect([this](bool up) { add(up ? "hot" : "cool"); });
+    connections_ += LevelController::LevelStarted.connect(
         [this](int l) { add("LevelStarted " + std::to_string(l)); });
-    finished_ = LevelController::LevelFinished.subscribe([this](bool won, int place, int l) {
+    connections_ += LevelController::LevelFinished.connect([this](bool won, int place, int l) {
       add(std::string("LevelFinished ") + (won ? "won" : "lost") + " " + std::to_string(place) +
           " " + std::to_string(l));
     });
-    eating_ = CharacterController::isEating.subscribe(
-        [this](bool e) { add(e ? "eating" : "not eating"); });
-  }
-  ~EventLog() {
-    LevelController::LevelStarted.unsubscribe(started_);
-    LevelController::LevelFinished.unsubscribe(finished_);
-    CharacterController::isEating.unsubscribe(eating_);
+    connections_ +=
+        CharacterController::isEating.connect([this](bool e) { add(e ? "eating" : "not eating"); });
   }
   // The lines since the last take.
   std::vector<std::string> take() {
@@ -162,7 +167,7 @@ class EventLog {
  private:
   void add(std::string line) { lines.push_back(std::move(line)); }
   LevelController* level_ = nullptr;
-  Platform::EventToken started_, finished_, eating_;
+  Platform::Connections connections_;
 };
 
 // The interface's parts, as buildInterface makes them.
@@ -192,8 +197,7 @@ struct Interface {
   Corn::UI::ScoreCounter* score = nullptr;
   Platform::TextLabel* scoreLabel = nullptr;
   Corn::UI::LevelIndicatorController* indicator = nullptr;
-  std::shared_ptr<Corn::UI::CornIndicatorData> iconData =
-      std::make_shared<Corn::UI::CornIndicatorData>();
+  std::shared_ptr<const Corn::UI::CornIndicatorData> iconData;
   Corn::UI::ResultCanvasController* result = nullptr;
   Platform::UIGroup* winGroup = nullptr;
   Platform::UIGroup* failGroup = nullptr;
@@ -203,8 +207,8 @@ struct Interface {
 class GameplayScene {
  public:
   Platform::Scene scene;
+  Game::Assembly assembly{scene};
   Platform::HeadlessDriver driver{scene, kStep};
-  std::shared_ptr<SeedData> seedData = std::make_shared<SeedData>();
   std::shared_ptr<LevelList> levels = std::make_shared<LevelList>();
   // When set before the first cob is made, seeds carry a source with it.
   std::shared_ptr<const Platform::AudioClip> seedClip;
@@ -220,6 +224,7 @@ class GameplayScene {
   Platform::Transform* bit = nullptr;
   GameObject* levelObject = nullptr;
   LevelController* level = nullptr;
+  Platform::Camera* camera = nullptr;  // made with the interface, for its confetti
 
   // A fresh record and preference store, saved at `savedLevel`; with
   // `freshStore` false the store is kept as it is (a restart of the game).
@@ -231,7 +236,6 @@ class GameplayScene {
                                            R"(,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
     }
     QUOSK::PlayerStats::PlayerStatistics::resetForTests();
-    seedData->characterTag = kTeethTag;
     scene.setFixedDeltaTime(kStep);
     buildCharacter();
     buildDrill();
@@ -242,36 +246,55 @@ class GameplayScene {
     QUOSK::Vibrator::Vibrator::canVibrate = true;
   }
 
-  // A cob template assembled from a ring pattern.
+  // A cob template assembled from a ring pattern, through the game's own cob
+  // assembly.
   CornController* cob(const CobShape& shape = {}) {
-    GameObject* root = scene.createTemplate("cob " + shape.rings);
-    root->addComponent<Platform::Rigidbody>()->setKinematic(true);
-    auto* c = root->addComponent<CornController>();
-    c->rotationAxis = Vector3(1, 0, 0);
-    c->angularSpeed = shape.angularSpeed;
-    c->cornSpeed = shape.cornSpeed;
-    c->appearTime = shape.appearTime;
-    c->accelerationTime = shape.accelerationTime;
-    c->decelerationTime = shape.decelerationTime;
-    c->startOffset = Vector3(-(kFirstRingTravel + 0.07f), 0, 0);
-    c->preStartOffset = c->startOffset + Vector3(0, 2, 0);
-    const float travel =
-        shape.travel >= 0
-            ? shape.travel
-            : kFirstRingTravel + kRingSpacing * static_cast<float>(shape.rings.size());
-    c->endOffset = c->startOffset + Vector3(travel, 0, 0);
-    GameObject* burst = scene.createObject("burst", &root->transform());
-    auto* ps = burst->addComponent<Platform::ParticleSystem>();
-    ps->main.playOnAwake = false;
-    ps->main.loop = false;
-    ps->main.startSpeed = 2.0f;
-    ps->main.simulationSpace = Platform::ParticleSimulationSpace::World;
-    ps->emission.rateOverTime = 0;
-    c->particleSystem = ps;
-    auto* generator = root->addComponent<CornGenerator>();
-    for (char kind : shape.rings) generator->_level.push_back({slice(kind, shape.seedsPerRing), 1});
-    AssembleCorn(*generator);
-    return c;
+    const std::string name = "cob " + std::to_string(cobs_++) + " " + shape.rings;
+    Game::GameContent content;
+    content.seedData["test"].characterTag = kTeethTag;
+    content.placement.mouth = Vector3(0);
+    content.placement.lead = kFirstRingTravel + 0.07f;
+    content.placement.waitOffset = Vector3(0, 2, 0);
+    content.placement.radius = 0.3f;
+    Game::ParticleDef& burst = content.effects.seedBurst;
+    burst.loop = false;
+    burst.speed = 2.0f;
+    if (seedClip) {
+      content.clips["crunch"] = seedClip;
+      content.sounds["crunch"].volume = 1;
+    }
+    Game::CobDef& def = content.cobs[name];
+    def.angularSpeed = shape.angularSpeed;
+    def.cornSpeed = shape.cornSpeed;
+    def.appearTime = shape.appearTime;
+    def.accelerationTime = shape.accelerationTime;
+    def.decelerationTime = shape.decelerationTime;
+    def.appear = Platform::AnimationCurve::linear(0, 0, 1, 1);
+    for (char kind : shape.rings) {
+      const std::string slice = std::string(1, kind) + std::to_string(shape.seedsPerRing);
+      Game::SliceDef& sliceDef = content.slices[slice];
+      sliceDef.length = kRingSpacing;
+      sliceDef.radius = 0.3f;
+      sliceDef.isObstacle = kind == 'o';
+      if (kind != '.') {
+        const std::string seed(1, kind);
+        Game::SeedDef& seedDef = content.seeds[seed];
+        seedDef.kind = kind == 'o'   ? Game::SeedKind::Obstacle
+                       : kind == 'p' ? Game::SeedKind::Peel
+                                     : Game::SeedKind::Seed;
+        seedDef.data = "test";
+        seedDef.scale = Vector3(1);
+        seedDef.colliderRadius = 0.05f;
+        if (seedClip) seedDef.sound = "crunch";
+        sliceDef.rings = {{seed, shape.seedsPerRing, 0, kRingSpacing * 0.5f}};
+      }
+      def.slices.push_back({slice, 1});
+    }
+    const float length = kRingSpacing * static_cast<float>(shape.rings.size());
+    content.placement.coreLength = length;
+    const float travel = shape.travel >= 0 ? shape.travel : kFirstRingTravel + length;
+    def.overrun = travel - content.placement.lead - length;
+    return Game::buildCobs(assembly, content).at(name);
   }
 
   void addLevel(std::vector<CornController*> cobs, std::string title = "") {
@@ -281,43 +304,142 @@ class GameplayScene {
     levels->push_back(std::move(l));
   }
 
-  // Builds the level object (with a Vibrator when asked), then activates it:
-  // its creation hook loads the first cob. `configure` sets tuning first.
-  LevelController* start(bool withVibrator = false,
-                         const std::function<void(LevelController&)>& configure = {}) {
-    levelObject = scene.createObject("level");
-    levelObject->setActive(false);
-    if (withVibrator) levelObject->addComponent<QUOSK::Vibrator::Vibrator>();
-    level = levelObject->addComponent<LevelController>();
-    level->levels = levels;
-    level->character = character;
-    level->drill = drill;
-    level->heatingSpeed = 0.5f;
-    level->coolingSpeed = -0.25f;
-    level->heatThreshold = 0.5f;
-    level->vibrateTimings = {0, 40, 20};
+  // The level object as the game builds it (with its vibrator), then
+  // activated: its creation hook loads the first cob. `configure` sets tuning
+  // first.
+  LevelController* start(const std::function<void(LevelController&)>& configure = {}) {
+    Game::LevelTuningDef tuning;
+    tuning.heatingSpeed = 0.5f;
+    tuning.coolingSpeed = -0.25f;
+    tuning.heatThreshold = 0.5f;
+    tuning.vibrateTimings = {0, 40, 20};
+    level = Game::buildLevel(assembly, levels, tuning, character, drill);
+    levelObject = &level->gameObject();
     if (configure) configure(*level);
-    Platform::CallPoints::validate(*level);
     if (log) log->attach(*level);
     levelObject->setActive(true);
     return level;
   }
 
-  // The game's screen over the started level (see the layout above).
+  // The game's screen over the started level (see the layout above), built by
+  // the game's interface assembly from the definitions of interfaceDef().
   Interface ui;
   Interface& buildInterface() {
     Platform::Screen::resetSize();
-    // Everything is authored under an inactive root, then comes alive at once.
-    interfaceRoot_ = scene.createObject("interface");
-    interfaceRoot_->setActive(false);
-    GameObject* windowsObject = scene.createObject("windows", &interfaceRoot_->transform());
-    ui.windows = windowsObject->addComponent<QUOSK::WindowsManager::WindowManager>();
-    buildGameplayCanvas();
-    buildResultCanvas();
-    buildMenuCanvas();
-    ui.windows->_windows = {ui.menuWindow, ui.gameplayWindow, ui.resultWindow};
-    interfaceRoot_->setActive(true);
+    if (!camera) camera = Game::buildCamera(assembly, Game::CameraDef{});
+    const Game::InterfaceParts parts =
+        Game::buildInterface(assembly, interfaceDef(), Game::EffectsDef{}, *level, camera);
+    const auto in = [](const std::map<std::string, GameObject*>& named, const char* name) {
+      return named.at(name);
+    };
+    ui.windows = parts.windows;
+    ui.menuWindow = parts.menuWindow->getComponent<Window_Menu>();
+    ui.gameplayWindow = parts.gameplayWindow->getComponent<Window_Gameplay>();
+    ui.resultWindow = parts.resultWindow->getComponent<Window_Result>();
+    ui.gameplayCanvas = parts.gameplayWindow->getComponent<Platform::Canvas>();
+    ui.resultCanvas = parts.resultWindow->getComponent<Platform::Canvas>();
+    GameObject* panel = in(parts.menu, "Settings Panel");
+    ui.settings = panel->getComponent<SettingsController>();
+    ui.settingsPanel = panel->getComponent<Platform::RectTransform>();
+    ui.vibroIcon = in(parts.menu, "Vibro Switch")->getComponent<Platform::Image>();
+    ui.soundIcon = in(parts.menu, "Sound Switch")->getComponent<Platform::Image>();
+    ui.waiting = in(parts.menu, "Start");
+    ui.startButton = ui.waiting->getComponent<Corn::UI::StartLevelButtonController>();
+    ui.levelLabel = in(parts.menu, "Level Label")->getComponent<Platform::TextLabel>();
+    ui.tapArea = parts.tapArea;
+    ui.tapGraphic = in(parts.gameplay, "Tap Area")->getComponent<Corn::UI::TapAreaGraphic>();
+    GameObject* score = in(parts.gameplay, "Score Value");
+    ui.score = score->getComponent<Corn::UI::ScoreCounter>();
+    ui.scoreLabel = score->getComponent<Platform::TextLabel>();
+    ui.indicator =
+        in(parts.gameplay, "Level Indicator")->getComponent<Corn::UI::LevelIndicatorController>();
+    ui.iconData = ui.indicator->cornIndicatorTemplate->data;
+    ui.result = parts.resultWindow->getComponent<Corn::UI::ResultCanvasController>();
+    ui.winGroup = in(parts.result, "Win")->getComponent<Platform::UIGroup>();
+    ui.failGroup = in(parts.result, "Fail")->getComponent<Platform::UIGroup>();
+    ui.resultScore = in(parts.result, "Result Score")->getComponent<Platform::TextLabel>();
+    Game::activate(*character, *level, parts);
     return ui;
+  }
+
+  // The interface's definitions: the layout above, elements placed by their
+  // centres in screen pixels on a 1080x1920 reference at scale 1.
+  static Game::UiDef interfaceDef() {
+    Game::UiDef def;
+    def.referenceResolution = {1080, 1920};
+    const auto at = [](const char* name, Platform::Vector2 centre, Platform::Vector2 size) {
+      Game::ElementDef e;
+      e.name = name;
+      e.anchorMin = e.anchorMax = {0, 0};
+      e.position = centre;
+      e.size = size;
+      return e;
+    };
+    const auto fullScreen = [](const char* name) {
+      Game::ElementDef e;
+      e.name = name;
+      e.anchorMin = {0, 0};
+      e.anchorMax = {1, 1};
+      e.size = {0, 0};
+      return e;
+    };
+    const auto label = [&](const char* name, Platform::Vector2 centre) {
+      Game::ElementDef e = at(name, centre, {400, 80});
+      e.text.emplace();
+      return e;
+    };
+    const auto button = [&](const char* name, Platform::Vector2 centre, Platform::Vector2 size) {
+      Game::ElementDef e = at(name, centre, size);
+      e.image.emplace();
+      e.raycastTarget = true;
+      return e;
+    };
+
+    Game::WindowDef& menu = def.windows["menu"];
+    menu.sortingOrder = 2;
+    Game::ElementDef start = at("Start", {540, 400}, {600, 200});
+    start.children = {label("Level Label", {300, 100})};
+    menu.elements.push_back(start);
+    menu.elements.push_back(button("Settings Button", Interface::settingsAt, {120, 120}));
+    // The panel hangs from the settings corner and opens by growing to full size.
+    Game::ElementDef panel = at("Settings Panel", {980, 1620}, {120, 240});
+    panel.tween = "panel";
+    panel.children = {button("Vibro Switch", {60, 180}, {100, 100}),
+                      button("Sound Switch", {60, 60}, {100, 100})};
+    menu.elements.push_back(panel);
+    Game::TweenDef& tween = def.tweens["panel"];
+    for (float to : {1.0f, 0.0f}) {
+      Game::TweenEntryDef grow;
+      grow.change = Vector3(to, to, to);
+      grow.duration = 0.1f;
+      tween.groups.push_back({{grow}});
+    }
+
+    Game::WindowDef& gameplay = def.windows["gameplay"];
+    gameplay.elements = {label("Score Value", {540, 1800}), fullScreen("Tap Area"),
+                         at("Level Indicator", {540, 1700}, {600, 80})};
+
+    Game::WindowDef& result = def.windows["result"];
+    result.sortingOrder = 1;
+    for (const char* name : {"Win", "Fail"}) {
+      Game::ElementDef group = fullScreen(name);
+      group.children = {fullScreen(name[0] == 'W' ? "Win Tap" : "Fail Tap")};
+      result.elements.push_back(group);
+    }
+    result.elements.push_back(label("Result Score", {540, 1200}));
+
+    def.sprites["regular"];
+    def.sprites["gathered"];
+    def.cornIndicator.regularSprite = "regular";
+    def.cornIndicator.gatheredSprite = "gathered";
+    def.cornIndicator.elementFadeTime = Interface::iconFadeTime;
+    def.cornIndicator.iconFadeTime = Interface::iconFadeTime;
+    def.cornIndicator.poolCapacity = 4;
+    def.cornIndicator.iconSize = {60, 60};
+    def.result.fadeInTime = def.result.fadeOutTime = Interface::fadeTime;
+    def.cornToUpMultiplier = 10;
+    def.settingsOffColor = Platform::Color(0.4f, 0.4f, 0.4f, 1);
+    return def;
   }
 
   // Pointer input, fed before the next step.
@@ -367,256 +489,45 @@ class GameplayScene {
   static bool shown(const ToothController* t) { return t->renderer->enabled(); }
 
  private:
-  GameObject* canvasObject(const std::string& name, int sortingOrder) {
-    GameObject* o = scene.createObject(name, &interfaceRoot_->transform());
-    o->addComponent<Platform::Canvas>()->sortingOrder = sortingOrder;
-    return o;
-  }
-  // An element placed by its centre, in screen pixels.
-  GameObject* element(const std::string& name, GameObject* parent, Platform::Vector2 centre,
-                      Platform::Vector2 size) {
-    GameObject* o = scene.createObject(name, &parent->transform());
-    auto* r = o->addComponent<Platform::RectTransform>();
-    r->setAnchors({0, 0}, {0, 0});
-    r->setSizeDelta(size);
-    r->setAnchoredPosition(centre);
-    return o;
-  }
-  GameObject* fullScreen(const std::string& name, GameObject* parent) {
-    GameObject* o = scene.createObject(name, &parent->transform());
-    o->addComponent<Platform::RectTransform>()->stretchToParent();
-    return o;
-  }
-  Platform::TextLabel* label(const std::string& name, GameObject* parent, Platform::Vector2 at) {
-    auto* l = element(name, parent, at, {400, 80})->addComponent<Platform::TextLabel>();
-    l->setRaycastTarget(false);
-    return l;
-  }
-  template <class W>
-  W* window(GameObject* o, QUOSK::WindowsManager::Windows kind,
-            QUOSK::WindowsManager::WindowStates state) {
-    auto* w = o->addComponent<W>();
-    w->window = kind;
-    w->state = state;
-    Platform::CallPoints::validate(*w);
-    return w;
-  }
-
-  void buildGameplayCanvas() {
-    using namespace Corn::UI;
-    GameObject* c = canvasObject("gameplay canvas", 0);
-    ui.gameplayCanvas = c->getComponent<Platform::Canvas>();
-    ui.gameplayWindow = window<Window_Gameplay>(c, QUOSK::WindowsManager::Windows::Gameplay,
-                                               QUOSK::WindowsManager::WindowStates::enabled);
-
-    GameObject* score = element("score", c, {540, 1800}, {400, 80});
-    ui.scoreLabel = score->addComponent<Platform::TextLabel>();
-    ui.scoreLabel->setRaycastTarget(false);
-    ui.score = score->addComponent<ScoreCounter>();
-    ui.score->scoreValue = ui.scoreLabel;
-    ui.score->levelController = level;
-
-    // The tap area goes first, under everything else of the canvas.
-    GameObject* tapObject = fullScreen("tap area", c);
-    ui.tapGraphic = tapObject->addComponent<TapAreaGraphic>();
-    ui.tapGraphic->window = ui.gameplayWindow;
-    ui.tapArea = tapObject->addComponent<TapArea>();
-    ui.tapArea->levelController = level;
-    Platform::CallPoints::validate(*ui.tapArea);
-
-    ui.waiting = element("start", c, {540, 400}, {600, 200});
-    ui.levelLabel = label("level label", ui.waiting, {300, 100});
-    ui.startButton = ui.waiting->addComponent<StartLevelButtonController>();
-    ui.startButton->level = level;
-    ui.startButton->levelLabel = ui.levelLabel;
-    ui.startButton->_tapArea = ui.tapArea;
-    ui.startButton->disableOnClick = {ui.waiting};
-    ui.startButton->enableOnClick = {tapObject};
-
-    for (const char* name : {"regular", "gathered"}) {
-      auto sprite = std::make_shared<Platform::Sprite>();
-      sprite->name = name;
-      (name[0] == 'r' ? ui.iconData->regular : ui.iconData->gathered) = sprite;
-    }
-    ui.iconData->elementFadeTime = Interface::iconFadeTime;
-    ui.iconData->iconFadeTime = Interface::iconFadeTime;
-    GameObject* icon = scene.createTemplate("icon");
-    icon->addComponent<Platform::RectTransform>()->setSizeDelta({60, 60});
-    auto* indicatorIcon = icon->addComponent<CornIndicatorController>();
-    indicatorIcon->group = icon->addComponent<Platform::UIGroup>();
-    indicatorIcon->layout = icon->addComponent<Platform::LayoutElement>();
-    indicatorIcon->image = icon->addComponent<Platform::Image>();
-    indicatorIcon->image->setRaycastTarget(false);
-    indicatorIcon->data = ui.iconData;
-    GameObject* row = element("level indicator", c, {540, 1700}, {600, 80});
-    row->addComponent<Platform::HorizontalLayoutGroup>();
-    ui.indicator = row->addComponent<LevelIndicatorController>();
-    ui.indicator->cornIndicatorTemplate = indicatorIcon;
-    ui.indicator->levelController = level;
-    ui.indicator->poolCapacity = 4;
-  }
-
-  void buildResultCanvas() {
-    using namespace Corn::UI;
-    GameObject* c = canvasObject("result canvas", 1);
-    ui.resultCanvas = c->getComponent<Platform::Canvas>();
-    ui.resultWindow = window<Window_Result>(c, QUOSK::WindowsManager::Windows::Result,
-                                           QUOSK::WindowsManager::WindowStates::disabled);
-    ui.result = c->addComponent<ResultCanvasController>();
-    ui.result->windowManager = ui.windows;
-    ui.result->levelController = level;
-    ui.result->gamePlayTapArea = ui.tapArea;
-    ui.result->fadeIn = {Interface::fadeTime, Platform::AnimationCurve::linear(0, 0, 1, 1)};
-    ui.result->fadeOut = {Interface::fadeTime, Platform::AnimationCurve::linear(0, 1, 1, 0)};
-    for (bool won : {true, false}) {
-      GameObject* g = fullScreen(won ? "win group" : "fail group", c);
-      auto* group = g->addComponent<Platform::UIGroup>();
-      group->setAlpha(0);
-      group->setInteractable(false);
-      group->setBlocksPointer(false);
-      GameObject* tapObject = fullScreen(won ? "win tap" : "fail tap", g);
-      tapObject->addComponent<NonDrawingGraphic>();
-      tapObject->addComponent<ResultTapArea>()->resultCanvas = ui.result;
-      (won ? ui.winGroup : ui.failGroup) = group;
-    }
-    ui.result->winGroup = ui.winGroup;
-    ui.result->failGroup = ui.failGroup;
-    ui.resultScore = label("result score", c, {540, 1200});
-    ui.resultWindow->_score = ui.resultScore;
-  }
-
-  void buildMenuCanvas() {
-    using QUOSK::Animations::TweenAppendSequence;
-    GameObject* c = canvasObject("menu canvas", 2);
-    ui.menuWindow = window<Window_Menu>(c, QUOSK::WindowsManager::Windows::Menu,
-                                       QUOSK::WindowsManager::WindowStates::enabled);
-    GameObject* button = element("settings button", c, Interface::settingsAt, {120, 120});
-    button->addComponent<Platform::Image>();
-    auto* settingsButton = button->addComponent<Platform::Button>();
-    // The panel hangs from the settings corner and opens by growing to full size.
-    GameObject* panel = element("settings panel", c, {980, 1620}, {120, 240});
-    ui.settingsPanel = panel->getComponent<Platform::RectTransform>();
-    auto* animator = panel->addComponent<TweenAppendSequence>();
-    animator->controlableByScript = true;
-    animator->hasScale = true;
-    animator->_useDefaultClickAnim = false;
-    animator->_stdScale = Vector3(1, 1, 1);
-    for (float to : {1.0f, 0.0f}) {
-      TweenAppendSequence::AnimationsSimultanious group;
-      TweenAppendSequence::Animations grow;
-      grow.animType = TweenAppendSequence::AnimTypes::scale;
-      grow.changeVector = Vector3(to, to, to);
-      grow.duration = 0.1f;
-      group.animationsSimultanious.push_back(grow);
-      animator->_animationsSequence.push_back(group);
-    }
-    auto* vibro = element("vibro switch", panel, {60, 180}, {100, 100});
-    ui.vibroIcon = vibro->addComponent<Platform::Image>();
-    auto* sound = element("sound switch", panel, {60, 60}, {100, 100});
-    ui.soundIcon = sound->addComponent<Platform::Image>();
-    ui.settings = panel->addComponent<SettingsController>();
-    ui.settings->_animator = animator;
-    ui.settings->_settingsButton = settingsButton;
-    ui.settings->_vibro = vibro->addComponent<Platform::Button>();
-    ui.settings->_sound = sound->addComponent<Platform::Button>();
-    ui.settings->_vibroIcon = ui.vibroIcon;
-    ui.settings->_soundIcon = ui.soundIcon;
-    ui.settings->_offColor = Platform::Color(0.4f, 0.4f, 0.4f, 1);
-  }
-
+  // The character as the game builds it, from a small definition: the five
+  // base states and the two additive ones, the eating trigger a thin wall at
+  // x = 0 across a 1 x 1 section, three tinted and sixteen loose teeth, one
+  // hit effect.
   void buildCharacter() {
-    characterObject = scene.createObject("character");
-    // Authored values go in before the creation hook runs.
-    characterObject->setActive(false);
-    auto controller = std::make_shared<Platform::AnimatorController>();
-    controller->addLayer("Base");
-    for (const char* s : {"Idle", "Eat", "Bite", "Win", "Fail"}) controller->addState(0, s, 1.0f);
-    controller->addLayer("Additive", Platform::AnimatorLayerBlending::Additive);
-    for (const char* s : {"Empty", "PreFail"}) controller->addState(1, s, 1.0f);
-    animator = characterObject->addComponent<Platform::Animator>(controller);
-    GameObject* mouth = scene.createObject("teeth", &characterObject->transform());
-    mouth->tag = kTeethTag;
-    teeth = mouth->addComponent<Platform::BoxCollider>();
-    teeth->setSize(Vector3(0.04f, 1.0f, 1.0f));
-    teeth->setTrigger(true);
-    teeth->setEnabled(false);
-    character = characterObject->addComponent<CharacterController>();
-    character->colliders = {teeth};
-    character->animator = animator;
-    character->preFailFadeDuration = 0.2f;
-    GameObject* effect = scene.createObject("hit effect", &characterObject->transform());
-    hitEffect = effect->addComponent<Platform::ParticleSystem>();
-    hitEffect->main.playOnAwake = false;
-    hitEffect->main.loop = false;
-    character->_hitEffect = {hitEffect};
-    for (int i = 0; i < 3; ++i) tintTeeth.push_back(tooth("tooth " + std::to_string(i)));
-    for (int i = 0; i < 16; ++i) looseTeeth.push_back(tooth("loose tooth " + std::to_string(i)));
-    for (ToothController* t : tintTeeth) character->teeth.emplace_back(t);
-    for (ToothController* t : looseTeeth) character->dynamicTeeth.emplace_back(t);
+    Game::CharacterDef def;
+    def.position = Vector3(0);
+    for (const char* s : {"Idle", "Eat", "Bite", "Win", "Fail"}) def.states.push_back({s, 0, 1.0f});
+    for (const char* s : {"Empty", "PreFail"}) def.states.push_back({s, 1, 1.0f});
+    def.biteFade = def.idleFade = def.winFade = def.failFade = 0.1f;
+    def.preFailFade = 0.2f;
+    def.teeth = 3;
+    def.looseTeeth = 16;
+    def.teethThickness = 0.04f;
+    def.hitEffects = {"hit"};
+    Game::EffectsDef effects;
+    effects.particles["hit"];
+    Game::CobPlacementDef place;
+    place.mouth = Vector3(0);
+    place.radius = 0.1f;  // the teeth reach 1 across
+    character = Game::buildCharacter(assembly, def, place, kTeethTag, effects);
+    characterObject = &character->gameObject();
+    teeth = character->colliders.front()->gameObject().getComponent<Platform::BoxCollider>();
+    animator = character->animator.get();
+    hitEffect = character->_hitEffect.front().get();
+    for (const auto& t : character->teeth) tintTeeth.push_back(t.get());
+    for (const auto& t : character->dynamicTeeth) looseTeeth.push_back(t.get());
     characterObject->setActive(true);
   }
 
-  ToothController* tooth(const std::string& name) {
-    GameObject* o = scene.createObject(name, &characterObject->transform());
-    o->addComponent<Platform::MeshFilter>();
-    o->addComponent<Platform::MeshRenderer>();
-    auto* t = o->addComponent<ToothController>();
-    Platform::CallPoints::validate(*t);
-    return t;
-  }
-
   void buildDrill() {
-    GameObject* o = scene.createObject("drill");
-    GameObject* b = scene.createObject("bit", &o->transform());
-    bit = &b->transform();
-    drill = o->addComponent<DrillController>();
-    drill->offset = Vector3(-1, 0, 0);
-    drill->bitAndChuck = bit;
-    drill->rotationAxis = Vector3(1, 0, 0);
+    Game::DrillDef def;
+    def.offset = Vector3(-1, 0, 0);
+    def.rotationAxis = Vector3(1, 0, 0);
+    drill = Game::buildDrill(assembly, def);
+    bit = drill->bitAndChuck.get();
   }
 
-  GameObject* seedTemplate(char kind) {
-    auto found = seeds_.find(kind);
-    if (found != seeds_.end()) return found->second;
-    GameObject* o = scene.createTemplate(std::string("seed ") + kind);
-    SeedController* seed = nullptr;
-    if (kind == 'o') {
-      seed = o->addComponent<ObstacleController>();
-    } else if (kind == 'p') {
-      seed = o->addComponent<PeelSector>();
-    } else {
-      seed = o->addComponent<SeedController>();
-    }
-    seed->data = seedData;
-    // The seed brought its collider, renderer and mesh with it.
-    o->getComponent<Platform::SphereCollider>()->setRadius(0.05f);
-    if (seedClip) o->addComponent<Platform::AudioSource>(seedClip)->playOnAwake = false;
-    seeds_[kind] = o;
-    return o;
-  }
-
-  CornSlice* slice(char kind, int count) {
-    const std::string key = std::string(1, kind) + std::to_string(count);
-    auto found = slices_.find(key);
-    if (found != slices_.end()) return found->second;
-    GameObject* o = scene.createTemplate("slice " + key);
-    auto* s = o->addComponent<CornSlice>();
-    s->_sliceLength = kRingSpacing;
-    s->isObstacle = kind == 'o';
-    auto* ring = o->addComponent<SliceGenerator>();
-    ring->seedTemplate = kind == '.' ? nullptr : seedTemplate(kind);
-    ring->count = kind == '.' ? 0 : count;
-    ring->radius = 0.3f;
-    ring->rotationAxis = Vector3(1, 0, 0);
-    ring->originDirection = Vector3(0, 1, 0);
-    LayOutSeeds(*ring);
-    slices_[key] = s;
-    return s;
-  }
-
-  GameObject* interfaceRoot_ = nullptr;
-  std::map<char, GameObject*> seeds_;
-  std::map<std::string, CornSlice*> slices_;
+  int cobs_ = 0;
 };
 
 }  // namespace GameplayTest

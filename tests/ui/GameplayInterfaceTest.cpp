@@ -23,7 +23,7 @@ class GameplayInterfaceTest : public testing::Test {
   Interface* ui = nullptr;
 
   void build() {
-    game.start(false);
+    game.start();
     ui = &game.buildInterface();
     game.step(3);  // first frames: windows apply their state, icons fade in
   }
@@ -148,8 +148,8 @@ TEST_F(GameplayInterfaceTest, ALostLevelReloadsWithItsIconsBackToRegular) {
   EXPECT_EQ(ui->levelLabel->text(), "LEVEL 1");
   ASSERT_TRUE(game.runUntil([&] { return !resultShown(); }, 50));
   settleIcons();
-  EXPECT_EQ(icons(),
-            (std::vector<Icon>{Icon::Initialized, Icon::Initialized, Icon::Released, Icon::Released}));
+  EXPECT_EQ(icons(), (std::vector<Icon>{Icon::Initialized, Icon::Initialized, Icon::Released,
+                                        Icon::Released}));
   EXPECT_EQ(pictures(2), (std::vector<std::string>{"regular", "regular"}));
   EXPECT_EQ(PlayerStatistics::Level(), 0) << "a loss saves nothing";
 }
@@ -202,7 +202,7 @@ TEST_F(GameplayInterfaceTest, TheStartTapsFingerPlaysTheCobOnlyWhileItIsStillDow
     SCOPED_TRACE(c.what);
     GameplayScene fresh;
     fresh.addLevel({fresh.cob({.rings = "ssssss"})});
-    fresh.start(false);
+    fresh.start();
     Interface& screen = fresh.buildInterface();
     fresh.step(3);
     fresh.press(0);
@@ -274,9 +274,8 @@ TEST_F(GameplayInterfaceTest, FadesOfZeroLengthEndInTheFrameTheyStart) {
   ui->result->fadeIn.duration = 0;
   ui->result->fadeOut.duration = 0;
   bool inAtOnce = false;
-  game.level->onLevelComplete.subscribe([&](int, bool) {
-    inAtOnce = ui->winGroup->alpha() == 1 && ui->winGroup->blocksPointer();
-  });
+  game.level->onLevelComplete.subscribe(
+      [&](int, bool) { inAtOnce = ui->winGroup->alpha() == 1 && ui->winGroup->blocksPointer(); });
   game.press(0);
   ASSERT_TRUE(game.runUntil([&] { return resultShown(); }, 200));
   game.lift(0);

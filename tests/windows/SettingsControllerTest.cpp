@@ -45,7 +45,7 @@ class SettingsControllerTest : public testing::Test {
     game.reset();
     game = std::make_unique<GameplayScene>(0, freshStore);
     game->addLevel({game->cob({.rings = "ss"})});
-    game->start(false);
+    game->start();
     game->buildInterface();
     game->step(3);
   }

@@ -1,15 +1,22 @@
 #include "game/host/ToolHost.hpp"
 
-#include <chrono>
 #include <cstdio>
 
 #include "game/tools/ContentHash.hpp"
-#include "platform/FrameTimes.hpp"
+#include "game/tools/UndrawnRun.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/DesktopHost.hpp"
-#include "platform/device/Screen.hpp"
 
 namespace Game {
+
+namespace {
+
+// A run's fixed frame time: --fixed-dt, or the default for the runs that fix it.
+float frameTimeOf(const HostOptions& options) {
+  return options.fixedDt > 0 ? options.fixedDt : Platform::defaultFrameTime;
+}
+
+}  // namespace
 
 bool prepareRun(HostOptions& options, std::optional<InputRecording>& replay, std::string& error) {
   if (!options.replayPath.empty()) {
@@ -20,7 +27,7 @@ bool prepareRun(HostOptions& options, std::optional<InputRecording>& replay, std
     replay = std::move(recording);
   }
   if (!options.recordPath.empty()) {
-    if (options.fixedDt <= 0) options.fixedDt = 1.0f / 60.0f;
+    options.fixedDt = frameTimeOf(options);
     if (!options.seed) options.seed = 1;
   }
   return true;
@@ -37,7 +44,7 @@ bool openTools(const HostOptions& options, const std::string& contentDir, const 
   t.levels = options.levels;
   RunIdentity id;
   id.seed = options.seed.value_or(0);
-  id.frameTime = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+  id.frameTime = frameTimeOf(options);
   id.record = record;
   // Hashing reads every content file: only the runs that compare it pay.
   if (!t.recordPath.empty() || replay) id.contentHash = hashContentFolder(contentDir);
@@ -46,35 +53,26 @@ bool openTools(const HostOptions& options, const std::string& contentDir, const 
 
 int runScene(const HostOptions& options, Platform::Scene& scene,
              Platform::Desktop::DesktopHost* host, RunTools& tools) {
-  tools.attach(scene);
   int code = 0;
   if (host) {
+    tools.attach(scene);
     host->setWindowPointerInput(tools.windowPointerInput());
     host->setFrameHooks({[&tools] { tools.beforeFrame(); }, [&tools] { tools.afterFrame(); },
                          [&tools] { return tools.done(); }});
     code = host->run(scene);
     host->setFrameHooks({});
   } else {
-    // Nothing drawn: frames as fast as the processor runs them, each one the
-    // fixed frame time long.
-    using Clock = std::chrono::steady_clock;
-    Platform::Screen::setSize(options.width, options.height);
-    const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
-    // Frame times only for --stats: their reserve (8 MB) fills a page at a
-    // time over a million frames, which a long run without --stats would
-    // see as memory growing for no use.
-    Platform::FrameTimes times(options.stats ? size_t{1} << 20 : 2);
-    for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-      // SIGTERM and SIGINT end an undrawn run as they end a drawn one.
-      if (Platform::Desktop::DesktopHost::exitSignal() != 0) break;
-      const Clock::time_point begin = Clock::now();
-      tools.beforeFrame();
-      scene.tick(dt);
-      tools.afterFrame();
-      if (options.stats) times.record(std::chrono::duration<double>(Clock::now() - begin).count());
-      if (tools.done()) break;
-    }
-    if (options.stats) std::printf("stats: %s\n", times.summary().c_str());
+    UndrawnRun run;
+    run.frameTime = frameTimeOf(options);
+    run.frames = options.frames;
+    run.stats = options.stats;
+    run.width = options.width;
+    run.height = options.height;
+    // SIGTERM and SIGINT end an undrawn run as they end a drawn one.
+    run.interrupted = [] { return Platform::Desktop::DesktopHost::exitSignal() != 0; };
+    std::string summary;
+    runUndrawn(scene, tools, run, &summary);
+    if (options.stats) std::printf("stats: %s\n", summary.c_str());
   }
   std::string error;
   if (!tools.finish(error)) {

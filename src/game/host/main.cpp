@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     Preferences::setString(QUOSK::PlayerStats::PlayerStatistics::DataKey, toJsonText(start));
   }
   // The record as this run found it, before the game writes it at its start.
-  const std::string record = Preferences::getString("PlayerData", "");
+  const std::string record = Preferences::getString(QUOSK::PlayerStats::PlayerStatistics::DataKey);
   Game::RunTools tools;
   if (!Game::openTools(options, options.contentDir, record, std::move(replay), tools, error)) {
     std::fprintf(stderr, "corn: %s\n", error.c_str());

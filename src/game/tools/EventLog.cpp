@@ -19,7 +19,7 @@ using Corn::LevelSystem::CharacterController;
 using Corn::LevelSystem::CornController;
 using Corn::LevelSystem::LevelController;
 
-EventLog::EventLog(std::function<void(const char*, size_t)> sink) : sink_(std::move(sink)) {}
+EventLog::EventLog(Sink sink) : sink_(std::move(sink)) {}
 
 EventLog::~EventLog() {
   if (analytics_ && &Platform::AnalyticsSdk::current() == analytics_.get()) {
@@ -30,8 +30,8 @@ EventLog::~EventLog() {
 void EventLog::AnalyticsTee::reportEvent(std::string_view name,
                                          const Platform::EventParams& params) {
   char buf[200];
-  int n = std::snprintf(buf, sizeof buf, "analytics %.*s", static_cast<int>(name.size()),
-                        name.data());
+  int n =
+      std::snprintf(buf, sizeof buf, "analytics %.*s", static_cast<int>(name.size()), name.data());
   for (const auto& [key, value] : params) {
     if (n >= static_cast<int>(sizeof buf) - 1) break;
     const size_t room = sizeof buf - static_cast<size_t>(n);
@@ -42,7 +42,8 @@ void EventLog::AnalyticsTee::reportEvent(std::string_view name,
     } else if (const auto* b = std::get_if<bool>(&value)) {
       n += std::snprintf(buf + n, room, " %s=%s", key.c_str(), *b ? "true" : "false");
     } else {
-      n += std::snprintf(buf + n, room, " %s=%s", key.c_str(), std::get<std::string>(value).c_str());
+      n +=
+          std::snprintf(buf + n, room, " %s=%s", key.c_str(), std::get<std::string>(value).c_str());
     }
   }
   log_.note(buf);
@@ -77,15 +78,13 @@ void EventLog::note(const char* text) {
 
 void EventLog::attach(Platform::Scene& scene) {
   scene_ = &scene;
-  connections_ += LevelController::LevelStarted.connect([this](int level) {
-    line("LevelStarted %d", level);
-  });
+  connections_ +=
+      LevelController::LevelStarted.connect([this](int level) { line("LevelStarted %d", level); });
   connections_ += LevelController::LevelFinished.connect([this](bool won, int place, int level) {
     line("LevelFinished %d %d %d", won ? 1 : 0, place, level);
   });
-  connections_ += CharacterController::isEating.connect([this](bool eating) {
-    line("eating %d", eating ? 1 : 0);
-  });
+  connections_ += CharacterController::isEating.connect(
+      [this](bool eating) { line("eating %d", eating ? 1 : 0); });
   recordLevel_ = QUOSK::PlayerStats::PlayerStatistics::Level();
   analytics_ = std::make_unique<AnalyticsTee>(*this, Platform::AnalyticsSdk::current());
   Platform::AnalyticsSdk::setCurrent(analytics_.get());
@@ -107,16 +106,16 @@ void EventLog::attachLevel(LevelController& level) {
     lastHeat_ = written;
     line("heat %d.%04d", written / 10000, written % 10000);
   });
-  connections_ += level.onHeatThreshold.connect([this](bool up) { line("threshold %d", up ? 1 : 0); });
+  connections_ +=
+      level.onHeatThreshold.connect([this](bool up) { line("threshold %d", up ? 1 : 0); });
   connections_ += level.onCornDone.connect([this](bool win) {
     LevelController* l = level_.get();
     CornController* cob = l ? l->Corn() : nullptr;
     const int left = cob ? cob->TotalCorns() - cob->Score() : 0;
     line("done %d cob %d left %d", win ? 1 : 0, l ? l->CornIndex() : -1, left);
   });
-  connections_ += level.onLevelComplete.connect([this](int index, bool win) {
-    line("complete %d %d", index, win ? 1 : 0);
-  });
+  connections_ += level.onLevelComplete.connect(
+      [this](int index, bool win) { line("complete %d %d", index, win ? 1 : 0); });
   connections_ += level.onNextLevel.connect([this](int index) { line("next %d", index); });
 }
 

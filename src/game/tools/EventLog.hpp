@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +48,13 @@ namespace Game {
 
 class EventLog {
  public:
+  using Sink = std::function<void(const char* line, size_t size)>;
   // Lines go to `sink` (a file, or a test's buffer) as they are made.
-  explicit EventLog(std::function<void(const char* line, size_t size)> sink);
+  explicit EventLog(Sink sink);
+  // A sink that appends every line, newline included, to `text`.
+  static Sink into(std::string& text) {
+    return [&text](const char* line, size_t size) { text.append(line, size); };
+  }
   ~EventLog();
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
@@ -86,7 +92,7 @@ class EventLog {
   std::unique_ptr<AnalyticsTee> analytics_;
   void line(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  std::function<void(const char*, size_t)> sink_;
+  Sink sink_;
   Platform::Scene* scene_ = nullptr;
   Platform::Ref<Corn::LevelSystem::LevelController> level_;
   Platform::Ref<Corn::UI::ScoreCounter> counter_;

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Time.hpp"
 #include "platform/input/Input.hpp"
 
 namespace Game {
@@ -45,7 +46,7 @@ struct RecordedEvent {
 
 struct InputRecording {
   uint32_t seed = 0;
-  float frameTime = 1.0f / 60.0f;
+  float frameTime = Platform::defaultFrameTime;
   std::string contentHash;
   std::string record;
   uint64_t frames = 0;

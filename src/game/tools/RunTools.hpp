@@ -21,6 +21,7 @@
 #include "game/tools/InputRecording.hpp"
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
+#include "platform/Time.hpp"
 
 namespace Platform {
 class Scene;
@@ -40,7 +41,7 @@ struct ToolOptions {
 // What makes two runs the same game.
 struct RunIdentity {
   uint32_t seed = 0;
-  float frameTime = 1.0f / 60.0f;
+  float frameTime = Platform::defaultFrameTime;
   std::string contentHash;
   std::string record;
 };

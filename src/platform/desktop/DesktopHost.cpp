@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/Log.hpp"
+#include "platform/Time.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/desktop/Gl.hpp"
 #include "platform/device/Device.hpp"
@@ -231,7 +232,7 @@ int DesktopHost::run(Scene& scene) {
   int frames = 0;
   bool drawn = false;
   Clock::time_point last = Clock::now();
-  float dt = options_.fixedDt > 0 ? options_.fixedDt : 1.0f / 60.0f;
+  float dt = options_.fixedDt > 0 ? options_.fixedDt : defaultFrameTime;
   const bool timed = options_.headless && options_.stats;
   while (options_.frames == 0 || frames < options_.frames) {
     if (stopSignal) {

@@ -1,7 +1,8 @@
-// The determinism check without the desktop host, for the trees that have
-// none (the aarch64 cross build): builds the game scene from a content folder,
-// replays a recording into it frame by frame, as `corn --headless --no-render
-// --replay` does, and compares the event log byte for byte with a kept one.
+// The determinism check (scripts/determinism and CTest in every tree, the
+// aarch64 cross tree included, which has no desktop host): builds the game
+// scene from a content folder, replays a recording into it through the same
+// undrawn run loop as `corn --headless --no-render --replay`, and compares the
+// event log byte for byte with a kept one.
 //
 //   corn-replay-check CONTENT RECORDING EXPECTED_EVENTS OUTPUT_EVENTS [--outcomes]
 //
@@ -27,10 +28,11 @@
 #include "game/content/ContentLoader.hpp"
 #include "game/tools/ContentHash.hpp"
 #include "game/tools/RunTools.hpp"
+#include "game/tools/UndrawnRun.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
-#include "platform/device/Screen.hpp"
 #include "platform/prefs/Preferences.hpp"
+#include "progress/PlayerStatistics.hpp"
 
 namespace {
 
@@ -44,7 +46,8 @@ std::string readAll(const std::string& path) {
 int main(int argc, char** argv) {
   const bool outcomesOnly = argc == 6 && std::string(argv[5]) == "--outcomes";
   if (argc != 5 && !outcomesOnly) {
-    std::fprintf(stderr, "usage: corn-replay-check CONTENT RECORDING EXPECTED OUTPUT [--outcomes]\n");
+    std::fprintf(stderr,
+                 "usage: corn-replay-check CONTENT RECORDING EXPECTED OUTPUT [--outcomes]\n");
     return 2;
   }
   const std::string folder = argv[1], recordingPath = argv[2], expected = argv[3], output = argv[4];
@@ -64,12 +67,11 @@ int main(int argc, char** argv) {
   // As the executable runs an undrawn replay: the recording's seed and frame
   // time, the default window's size, the record in memory.
   Platform::Random::seed(recording.seed);
-  Platform::Screen::setSize(540, 960);
   Game::RunIdentity id;
   id.seed = recording.seed;
   id.frameTime = recording.frameTime;
   id.contentHash = Game::hashContentFolder(folder);
-  id.record = Platform::Preferences::getString("PlayerData", "");
+  id.record = Platform::Preferences::getString(QUOSK::PlayerStats::PlayerStatistics::DataKey);
   Game::ToolOptions options;
   options.replayPath = recordingPath;
   options.eventLogPath = output;
@@ -82,12 +84,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "corn-replay-check: %s\n", error.c_str());
       return 2;
     }
-    tools.attach(scene);
-    while (!tools.done()) {
-      tools.beforeFrame();
-      scene.tick(recording.frameTime);
-      tools.afterFrame();
-    }
+    Game::UndrawnRun run;
+    run.frameTime = recording.frameTime;
+    Game::runUndrawn(scene, tools, run);
     if (!tools.finish(error)) {
       std::fprintf(stderr, "corn-replay-check: %s\n", error.c_str());
       return 2;
@@ -103,7 +102,8 @@ int main(int argc, char** argv) {
       while (std::getline(in, line)) {
         ++lines;
         const std::string event = line.substr(line.find(' ') + 1);
-        for (const char* kind : {"LevelStarted ", "LevelFinished ", "complete ", "next ", "record "}) {
+        for (const char* kind :
+             {"LevelStarted ", "LevelFinished ", "complete ", "next ", "record "}) {
           if (event.rfind(kind, 0) == 0) kept += line + "\n";
         }
       }
@@ -113,9 +113,10 @@ int main(int argc, char** argv) {
     want = outcomes(want, wantLines);
     got = outcomes(got, gotLines);
     if (want == got) {
-      std::printf("corn-replay-check: the levels went the same way (%d lines kept, %d replayed; "
-                  "other lines differ)\n",
-                  wantLines, gotLines);
+      std::printf(
+          "corn-replay-check: the levels went the same way (%d lines kept, %d replayed; "
+          "other lines differ)\n",
+          wantLines, gotLines);
       return 0;
     }
   }
@@ -126,8 +127,8 @@ int main(int argc, char** argv) {
     const bool moreB = static_cast<bool>(std::getline(b, lb));
     if (!moreA && !moreB) break;
     if (la != lb || moreA != moreB) {
-      std::fprintf(stderr, "corn-replay-check: line %d differs:\n  kept:   %s\n  replay: %s\n", line,
-                   moreA ? la.c_str() : "(end)", moreB ? lb.c_str() : "(end)");
+      std::fprintf(stderr, "corn-replay-check: line %d differs:\n  kept:   %s\n  replay: %s\n",
+                   line, moreA ? la.c_str() : "(end)", moreB ? lb.c_str() : "(end)");
       break;
     }
   }

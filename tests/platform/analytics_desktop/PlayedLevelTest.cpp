@@ -23,7 +23,7 @@ TEST(PlayedLevel, ItsStartAndFinishReachTheCollector) {
     GameplayScene game(4);
     Game::addAnalytics(game.scene);
     game.addLevel({game.cob({.rings = "ss", .seedsPerRing = 4})});
-    game.start(false, [](LevelController& l) { l.heatThreshold = 1.0f; });
+    game.start([](LevelController& l) { l.heatThreshold = 1.0f; });
     ASSERT_TRUE(game.appear());
     ASSERT_TRUE(game.play());
     bool complete = false;

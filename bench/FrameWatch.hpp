@@ -1,94 +1,39 @@
-// The assembled game on the shipped content for the benchmarks that play it
-// (GameSceneBench, AutoplayBench): the content read from content/, a scene
-// built from it on a fresh player record, and a watch on the frames that
-// change cob or level, which may allocate (a cob's load, the result screen's
-// turn) and so are counted apart from steady play.
+// Watches on the shipped game (tests/support/ShippedGame.hpp) for the
+// benchmarks that play it (GameSceneBench, AutoplayBench): the frames that
+// change cob or level and those of a hit, which may allocate (a cob's load, the
+// result screen's turn, a hit's routines) and so are counted apart from steady
+// play; and the shipped content, or a skipped run when it does not load.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "game/GameScene.hpp"
-#include "game/content/ContentLoader.hpp"
+#include "../tests/support/ShippedGame.hpp"
 #include "character/CharacterController.hpp"
 #include "level/CornController.hpp"
 #include "level/LevelController.hpp"
 #include "platform/Event.hpp"
-#include "platform/Scene.hpp"
-#include "platform/device/Screen.hpp"
-#include "platform/prefs/Preferences.hpp"
-#include "progress/PlayerStatistics.hpp"
 
 namespace Bench {
 
-inline constexpr float kGameFrame = 1.0f / 60.0f;
-
 // False (and the run marked skipped) when the shipped content does not load.
 inline bool loadShippedContent(benchmark::State& state, Game::GameContent& content) {
-  Game::ContentProblems problems;
-  if (Game::loadContent(std::string(CORN_SOURCE_DIR) + "/content", content, problems)) return true;
-  state.SkipWithError(problems.lines().front().c_str());
+  std::vector<std::string> problems;
+  if (GameSupport::loadContent(GameSupport::shippedContentFolder(), content, problems)) return true;
+  state.SkipWithError(problems.empty() ? "the shipped content did not load"
+                                       : problems.front().c_str());
   return false;
-}
-
-// The shipped content with one level that is the first shipped level over and
-// over: the level list wraps, so a won level 1 is followed by level 1 again.
-inline Game::GameContent firstLevelOnly(Game::GameContent content) {
-  content.levels.resize(1);
-  return content;
-}
-
-// The shipped content with one level of one cob made from the first level's
-// first recipe, its slices repeated until the cob carries at least `seeds`
-// seeds.
-inline Game::GameContent longCob(Game::GameContent content, int seeds) {
-  Game::CobDef cob = content.cobs.at(content.levels.front().cobs.front());
-  const std::vector<Game::CobPart> recipe = cob.slices;
-  cob.slices.clear();
-  int count = 0;
-  while (count < seeds) {
-    for (const Game::CobPart& part : recipe) {
-      for (int i = 0; i < part.length && count < seeds; ++i) {
-        cob.slices.push_back({part.slice, 1});
-        for (const Game::RingDef& ring : content.slices.at(part.slice).rings) count += ring.count;
-      }
-    }
-  }
-  content.cobs["bench long"] = cob;
-  content.levels = {Game::LevelDef{"Long", {"bench long"}}};
-  return content;
 }
 
 // A game scene on a fresh record; the record and the screen are put back
 // when it goes.
-class ShippedGame {
- public:
-  explicit ShippedGame(const Game::GameContent& content) : content_(content) {
-    Platform::Preferences::deleteAll();
-    QUOSK::PlayerStats::PlayerStatistics::resetForTests();
-    Platform::Screen::setSize(540, 960);
-    scene_.emplace();
-    parts = Game::buildGameScene(*scene_, content_);
-  }
-  ~ShippedGame() {
-    scene_.reset();
-    QUOSK::PlayerStats::PlayerStatistics::resetForTests();
-    Platform::Preferences::deleteAll();
-    Platform::Screen::resetSize();
-  }
-  ShippedGame(const ShippedGame&) = delete;
-  ShippedGame& operator=(const ShippedGame&) = delete;
-
-  Platform::Scene& scene() { return *scene_; }
-  Game::GameSceneParts parts;
-
- private:
-  const Game::GameContent& content_;
-  std::optional<Platform::Scene> scene_;
-};
+inline GameSupport::ShippedGame::Options freshRecord() {
+  GameSupport::ShippedGame::Options options;
+  options.freshRecord = true;
+  return options;
+}
 
 // Notes the frames in which a cob or a level starts or ends, and the second
 // after: the next cob appears, the level's indicators are laid out anew once
