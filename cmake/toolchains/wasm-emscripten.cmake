@@ -17,6 +17,9 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(ENV{NODE_PATH} /usr/share/nodejs)
 
 # The game's tests grow their memory, throw exceptions and read real files.
-string(APPEND CMAKE_CXX_FLAGS_INIT " -fexceptions")
+# emscripten-compat/ holds the standard <coroutine> this C++ library lacks;
+# the compiler's note that it reaches std::experimental is expected.
+string(APPEND CMAKE_CXX_FLAGS_INIT
+  " -fexceptions -isystem ${CMAKE_CURRENT_LIST_DIR}/emscripten-compat -Wno-deprecated-experimental-coroutine")
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT
   " -fexceptions -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1")
