@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     const bool moreB = static_cast<bool>(std::getline(b, lb));
     if (!moreA && !moreB) break;
     if (la != lb || moreA != moreB) {
-      std::fprintf(stderr, "corn-replay-check: line %d differs:\n  kept:   %s\n  replay: %s\n", line,
-                   moreA ? la.c_str() : "(end)", moreB ? lb.c_str() : "(end)");
+      std::fprintf(stderr, "corn-replay-check: line %d differs:\n  kept:   %s\n  replay: %s\n",
+                   line, moreA ? la.c_str() : "(end)", moreB ? lb.c_str() : "(end)");
       break;
     }
   }
