@@ -13,7 +13,7 @@
 # corn_check_link_layering(<target>...): the link half, for the given targets.
 # Kept a function of its own so a fixture project can run it.
 function(corn_check_link_layering)
-  set(forbidden_targets "^(corn_([a-z0-9_]+_)?desktop|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?)|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
+  set(forbidden_targets "^(corn_([a-z0-9_]+_)?desktop|corn_sqlite3|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?)|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
   set(forbidden_files "(^|/)(lib)?(SDL2|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3)([_-][A-Za-z0-9_.-]*)?(\\.so[.0-9]*|\\.a)?$")
   set(forbidden_flags "^-l(SDL2[A-Za-z0-9_-]*|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3)$")
   set(offences 0)

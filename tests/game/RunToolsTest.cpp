@@ -220,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 3: frame-time is not a number of seconds in (0, 1]"},
         BadRecording{"kind", HEADER "3 jump -1 1 2\n", "line 7: unknown event \"jump\""},
         BadRecording{"position", HEADER "3 down -1 1 inf\n", "line 7: bad position"},
+        BadRecording{"signed", HEADER "3 down -1 +1 2\n", "line 7: bad position"},
+        BadRecording{"hex", HEADER "3 down -1 0x1p3 2\n", "line 7: bad position"},
         BadRecording{"id", HEADER "3 down -9 1 2\n", "line 7: bad pointer id"},
         BadRecording{"backwards", HEADER "3 down -1 1 2\n2 up -1 1 2\n",
                      "line 8: frames go backwards"},

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -47,11 +48,16 @@ std::string floatText(float v) {
   return buf;
 }
 
-// Whole-token float parse: "1.5x" or "nan" are not positions.
+// Whole-token float parse: "1.5x" or "nan" are not positions. strtof, since
+// from_chars for floats is not in every standard library this builds on (the
+// browser's); what strtof takes beyond from_chars (leading blanks, a plus sign,
+// hexadecimal) is refused first. Both round to nearest, so a written position
+// reads back to the same float.
 bool parseFloat(const std::string& text, float& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out == out && out - out == 0;
+  if (text.empty() || text.find_first_of(" \t\n\v\f\r+xX") != std::string::npos) return false;
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size() && out == out && out - out == 0;
 }
 
 template <class T>

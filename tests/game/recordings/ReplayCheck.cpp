@@ -1,21 +1,15 @@
 // The determinism check (scripts/determinism and CTest in every tree, the
-// aarch64 cross tree included, which has no desktop host): builds the game
-// scene from a content folder, replays a recording into it through the same
-// undrawn run loop as `corn --headless --no-render --replay`, and compares the
-// event log byte for byte with a kept one.
+// aarch64 and WebAssembly trees included, which have no desktop host): builds
+// the game scene from a content folder, replays a recording into it through
+// the same undrawn run loop as `corn --headless --no-render --replay`, and
+// compares the event log byte for byte with a kept one. Every processor gives
+// the same log: the physics library is built from source with the same float
+// flags everywhere.
 //
-//   corn-replay-check CONTENT RECORDING EXPECTED_EVENTS OUTPUT_EVENTS [--outcomes]
+//   corn-replay-check CONTENT RECORDING EXPECTED_EVENTS OUTPUT_EVENTS
 //
 // Exit 0 when the logs agree, 1 when they differ (the first differing line is
 // printed), 2 when something cannot be read.
-//
-// --outcomes compares only how the levels went (LevelStarted, LevelFinished,
-// complete, next, record lines, with their frames) and prints how many other
-// lines differ. The aarch64 tree uses it: Debian's arm64 physics library is
-// built with fused multiply-adds, so a seed at the very edge of the teeth can
-// be touched one physics step later than on x86-64 (three times in the kept
-// recording's 5,000 frames, each a score 5 lower for a frame); every level
-// still ends at the same frame with the same result.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -44,10 +38,8 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool outcomesOnly = argc == 6 && std::string(argv[5]) == "--outcomes";
-  if (argc != 5 && !outcomesOnly) {
-    std::fprintf(stderr,
-                 "usage: corn-replay-check CONTENT RECORDING EXPECTED OUTPUT [--outcomes]\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: corn-replay-check CONTENT RECORDING EXPECTED OUTPUT\n");
     return 2;
   }
   const std::string folder = argv[1], recordingPath = argv[2], expected = argv[3], output = argv[4];
@@ -92,34 +84,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string want = readAll(expected), got = readAll(output);
+  const std::string want = readAll(expected), got = readAll(output);
   if (want == got) return 0;
-  if (outcomesOnly) {
-    const auto outcomes = [](const std::string& log, int& lines) {
-      std::istringstream in(log);
-      std::string line, kept;
-      lines = 0;
-      while (std::getline(in, line)) {
-        ++lines;
-        const std::string event = line.substr(line.find(' ') + 1);
-        for (const char* kind :
-             {"LevelStarted ", "LevelFinished ", "complete ", "next ", "record "}) {
-          if (event.rfind(kind, 0) == 0) kept += line + "\n";
-        }
-      }
-      return kept;
-    };
-    int wantLines = 0, gotLines = 0;
-    want = outcomes(want, wantLines);
-    got = outcomes(got, gotLines);
-    if (want == got) {
-      std::printf(
-          "corn-replay-check: the levels went the same way (%d lines kept, %d replayed; "
-          "other lines differ)\n",
-          wantLines, gotLines);
-      return 0;
-    }
-  }
   std::istringstream a(want), b(got);
   std::string la, lb;
   for (int line = 1;; ++line) {
