@@ -43,7 +43,8 @@ bool RunTools::open(const ToolOptions& options, const RunIdentity& identity,
     replay_ = std::move(replay);
   }
   if (options.autoplay && !replay_) {
-    bot_ = std::make_unique<AutoplayBot>(options.autoplaySkill, identity.seed);
+    bot_ = std::make_unique<AutoplayBot>(options.autoplaySkill, identity.seed,
+                                         options.autoplayStrategy);
   }
   if (!options.recordPath.empty()) {
     recording_ = std::make_unique<InputRecording>();

@@ -31,6 +31,7 @@ namespace Game {
 struct ToolOptions {
   bool autoplay = false;
   float autoplaySkill = 0.8f;
+  AutoplayBot::Strategy autoplayStrategy = AutoplayBot::Strategy::Bot;
   std::string recordPath;    // --record
   std::string replayPath;    // --replay
   std::string eventLogPath;  // --event-log ("-" for standard output)
