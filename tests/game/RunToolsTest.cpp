@@ -1,6 +1,6 @@
 // The run tools on the gameplay scene built in code, with the game's
-// interface: the bot plays it through pointer input only, a recorded run replays to the same event log, and a
-// recording reads back exactly or is refused with one line.
+// interface: the bot plays it through pointer input only, a recorded run replays to the same event
+// log, and a recording reads back exactly or is refused with one line.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -29,7 +29,8 @@ struct PlayedRun {
 // One run of `frames` frames over three short levels, the second with
 // obstacles: with the bot when `replay` is null (recording its input), or
 // replaying `replay`.
-PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = nullptr) {
+PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = nullptr,
+                  Game::AutoplayBot::Strategy strategy = Game::AutoplayBot::Strategy::Bot) {
   Platform::Random::seed(3);
   GameplayScene game;
   game.addLevel({game.cob({.rings = "ssss"})});
@@ -43,6 +44,7 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
   Game::ToolOptions options;
   options.autoplay = replay == nullptr;
   options.autoplaySkill = skill;
+  options.autoplayStrategy = strategy;
   options.recordPath = replay ? "" : testing::TempDir() + "run-tools.rec";
   options.replayPath = replay ? "in-memory" : "";
   Game::RunIdentity id;
@@ -52,7 +54,8 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
   EXPECT_TRUE(tools.open(options, id, replay ? std::optional(*replay) : std::nullopt, error))
       << error;
   std::ostringstream log;
-  Game::EventLog eventLog([&](const char* text, size_t n) { log.write(text, static_cast<std::streamsize>(n)); });
+  Game::EventLog eventLog(
+      [&](const char* text, size_t n) { log.write(text, static_cast<std::streamsize>(n)); });
   eventLog.attach(game.scene);
   tools.attach(game.scene);
   for (int i = 0; i < frames && !tools.done(); ++i) {
@@ -92,6 +95,57 @@ TEST(Autoplay, AnUnskilledBotIsHitAndLosesTheLevelWithObstacles) {
   EXPECT_GE(count(run.log, "LevelFinished 0 2 1"), 1) << run.log;
 }
 
+TEST(Autoplay, MoreSkillIsNeverHitMoreOnTheSameSeed) {
+  int previous = 1 << 30;
+  for (float skill : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+    const int hits = count(playRun(skill, 3000).log, " hit\n");
+    EXPECT_LE(hits, previous) << "skill " << skill;
+    previous = hits;
+  }
+}
+
+TEST(Autoplay, TheDrawOfADecisionDependsOnItsNameOnly) {
+  EXPECT_EQ(Game::AutoplayBot::draw(1, 2, 0, 3, 4, 0, 0),
+            Game::AutoplayBot::draw(1, 2, 0, 3, 4, 0, 0));
+  // Each part of the name moves the draw.
+  const float base = Game::AutoplayBot::draw(1, 2, 0, 3, 4, 0, 0);
+  for (const float other :
+       {Game::AutoplayBot::draw(2, 2, 0, 3, 4, 0, 0), Game::AutoplayBot::draw(1, 3, 0, 3, 4, 0, 0),
+        Game::AutoplayBot::draw(1, 2, 1, 3, 4, 0, 0), Game::AutoplayBot::draw(1, 2, 0, 4, 4, 0, 0),
+        Game::AutoplayBot::draw(1, 2, 0, 3, 5, 0, 0), Game::AutoplayBot::draw(1, 2, 0, 3, 4, 1, 0),
+        Game::AutoplayBot::draw(1, 2, 0, 3, 4, 0, 1)}) {
+    EXPECT_NE(other, base);
+    EXPECT_GE(other, 0.0f);
+    EXPECT_LT(other, 1.0f);
+  }
+}
+
+// The simple ways people play, on the level with obstacles.
+TEST(Autoplay, StrategiesPlayAsTheirNamesSay) {
+  using Strategy = Game::AutoplayBot::Strategy;
+  // Holding throughout takes the first stone and then rides the cob out with
+  // the teeth lifted: one hit each time the obstacle level is played, never a
+  // second, so it is never lost.
+  const PlayedRun hold = playRun(1.0f, 3000, nullptr, Strategy::HoldThroughout);
+  EXPECT_GE(count(hold.log, "complete 1 1"), 2) << hold.log;
+  EXPECT_EQ(count(hold.log, " hit\n"), count(hold.log, "complete 1 1")) << hold.log;
+  EXPECT_EQ(count(hold.log, "LevelFinished 0"), 0) << hold.log;
+  // Never letting go after a hit plays as the skilled bot until then.
+  const PlayedRun after = playRun(1.0f, 3000, nullptr, Strategy::HoldAfterHit);
+  EXPECT_EQ(after.log, playRun(1.0f, 3000).log);
+  // Tapping touches far more often than holding.
+  const PlayedRun tap = playRun(1.0f, 3000, nullptr, Strategy::TapEachRow);
+  EXPECT_GT(tap.recording.events.size(), 4 * hold.recording.events.size());
+  for (Strategy s :
+       {Strategy::Bot, Strategy::HoldThroughout, Strategy::TapEachRow, Strategy::HoldAfterHit}) {
+    Strategy read = Strategy::Bot;
+    EXPECT_TRUE(Game::AutoplayBot::parseStrategy(Game::AutoplayBot::strategyName(s), read));
+    EXPECT_EQ(read, s);
+  }
+  Strategy read = Strategy::Bot;
+  EXPECT_FALSE(Game::AutoplayBot::parseStrategy("wiggle", read));
+}
+
 TEST(Autoplay, TheEventLogOfALevelFollowsTheLevelControllersOrder) {
   const PlayedRun run = playRun(1.0f, 3000);
   // The first level's lines, frame numbers dropped, repeats of score and
@@ -113,9 +167,16 @@ TEST(Autoplay, TheEventLogOfALevelFollowsTheLevelControllersOrder) {
     order.push_back(event);
     if (kind == "complete") break;
   }
-  const std::vector<std::string> expected = {
-      "spawned",  "appear",  "LevelStarted 0",      "appeared",     "eating 1",
-      "score 24", "eating 0", "LevelFinished 1 1 0", "done 1 cob 0 left 0", "complete 0 1"};
+  const std::vector<std::string> expected = {"spawned",
+                                             "appear",
+                                             "LevelStarted 0",
+                                             "appeared",
+                                             "eating 1",
+                                             "score 24",
+                                             "eating 0",
+                                             "LevelFinished 1 1 0",
+                                             "done 1 cob 0 left 0",
+                                             "complete 0 1"};
   std::vector<std::string> withoutThresholds;
   for (const std::string& e : order) {
     if (e.rfind("threshold", 0) != 0) withoutThresholds.push_back(e);
@@ -181,7 +242,9 @@ struct BadRecording {
   const char* error;
 };
 
-void PrintTo(const BadRecording& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRecording& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RecordingErrors : public testing::TestWithParam<BadRecording> {};
 

@@ -302,7 +302,8 @@ void AutoplayBot::beforeFrame(Platform::Scene& scene, Platform::Input& input, fl
       return;
     case Strategy::TapEachRow:
       playFor_ += dt;
-      if (tapFramesLeft_ > 0 && --tapFramesLeft_ == 0) release(input);
+      // The tap that started play ends as any other.
+      if (held_ && (tapFramesLeft_ == 0 || --tapFramesLeft_ == 0)) release(input);
       if (!held_ && playFor_ >= tapRowSeconds) {
         press(input);
         tapFramesLeft_ = 2;
