@@ -12,9 +12,10 @@
 #   none of the above, nor the backends' or the bridge's headers.
 # - everything else under src (the game): the same as the runtime. The game
 #   talks to the host only through the runtime's interfaces.
-# The desktop executable's own sources, src/game/main.cpp and src/game/host/
-# (glue that only the executable compiles, never corn_logic), wire the game
-# to the backends; they are the one part of the game that may include them.
+# The desktop executable's own sources, src/game/host/ (its main.cpp, its
+# command line and glue that only the executable compiles, never corn_logic),
+# wire the game to the backends; they are the one part of the game that may
+# include them.
 # The developer screens (src/game/screens) are game code like any other: they
 # run on the runtime's interfaces, so they need no exception.
 #
@@ -38,8 +39,7 @@ list(SORT sources)
 
 set(violations 0)
 foreach(rel IN LISTS sources)
-  if(rel MATCHES "^src/${desktop_folder}" OR rel STREQUAL "src/game/main.cpp"
-     OR rel MATCHES "^src/game/host/")
+  if(rel MATCHES "^src/${desktop_folder}" OR rel MATCHES "^src/game/host/")
     continue()
   endif()
   set(allow_jni OFF)
@@ -85,7 +85,7 @@ foreach(rel IN LISTS sources)
     if(header MATCHES "${media_headers}")
       set(why "which only the desktop backends (src/platform/desktop, src/platform/*_desktop) may include")
     elseif(header MATCHES "${desktop_headers}")
-      set(why "a desktop backend's header, which only the backends and the executable's src/game/main.cpp and src/game/host/ may include")
+      set(why "a desktop backend's header, which only the backends and the executable's src/game/host/ may include")
     elseif(NOT allow_jni AND header MATCHES "${jni_headers}")
       set(why "which only src/platform/jni may include")
     endif()

@@ -24,8 +24,8 @@ foreach(line IN LISTS expected)
     message(FATAL_ERROR "missing from the check's output: ${line}")
   endif()
 endforeach()
-# Nothing else: the backends, the bridge's <jni.h>, main.cpp and plain game
-# includes are allowed.
+# Nothing else: the backends, the bridge's <jni.h>, the executable's
+# src/game/host/ and plain game includes are allowed.
 string(REGEX MATCHALL "layering: src/[^:]+:[0-9]+:" reported "${out}")
 list(LENGTH reported count)
 if(NOT count EQUAL 7)

@@ -11,10 +11,7 @@
 
 namespace Game {
 
-using Platform::Desktop::DesktopOptions;
-
-bool prepareRun(DesktopOptions& options, std::optional<InputRecording>& replay,
-                std::string& error) {
+bool prepareRun(HostOptions& options, std::optional<InputRecording>& replay, std::string& error) {
   if (!options.replayPath.empty()) {
     InputRecording recording;
     if (!RunTools::readReplay(options.replayPath, recording, error)) return false;
@@ -29,9 +26,8 @@ bool prepareRun(DesktopOptions& options, std::optional<InputRecording>& replay,
   return true;
 }
 
-bool openTools(const DesktopOptions& options, const std::string& contentDir,
-               const std::string& record, std::optional<InputRecording> replay, RunTools& tools,
-               std::string& error) {
+bool openTools(const HostOptions& options, const std::string& contentDir, const std::string& record,
+               std::optional<InputRecording> replay, RunTools& tools, std::string& error) {
   ToolOptions t;
   t.autoplay = options.autoplay;
   t.autoplaySkill = options.autoplaySkill;
@@ -48,7 +44,7 @@ bool openTools(const DesktopOptions& options, const std::string& contentDir,
   return tools.open(t, id, std::move(replay), error);
 }
 
-int runScene(const DesktopOptions& options, Platform::Scene& scene,
+int runScene(const HostOptions& options, Platform::Scene& scene,
              Platform::Desktop::DesktopHost* host, RunTools& tools) {
   tools.attach(scene);
   int code = 0;

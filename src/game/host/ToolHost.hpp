@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "game/host/CommandLine.hpp"
 #include "game/tools/RunTools.hpp"
-#include "platform/desktop/CommandLine.hpp"
 
 namespace Platform {
 class Scene;
@@ -25,19 +25,17 @@ namespace Game {
 // frame time (1/60 s unless --fixed-dt says otherwise) and seed (1 unless
 // --seed says otherwise), so the same input gives the same game. False with
 // one line in `error`.
-bool prepareRun(Platform::Desktop::DesktopOptions& options, std::optional<InputRecording>& replay,
-                std::string& error);
+bool prepareRun(HostOptions& options, std::optional<InputRecording>& replay, std::string& error);
 
 // Opens the tools for this run: `contentDir` is the folder the game's content
 // was read from, `record` the saved player record as the run found it.
-bool openTools(const Platform::Desktop::DesktopOptions& options, const std::string& contentDir,
-               const std::string& record, std::optional<InputRecording> replay, RunTools& tools,
-               std::string& error);
+bool openTools(const HostOptions& options, const std::string& contentDir, const std::string& record,
+               std::optional<InputRecording> replay, RunTools& tools, std::string& error);
 
 // Runs the scene until --frames, the tools' end (--levels, a replay's end),
 // or the window closes. `host` is null with --no-render. Returns the exit
 // code.
-int runScene(const Platform::Desktop::DesktopOptions& options, Platform::Scene& scene,
+int runScene(const HostOptions& options, Platform::Scene& scene,
              Platform::Desktop::DesktopHost* host, RunTools& tools);
 
 }  // namespace Game

@@ -30,7 +30,7 @@
 #include "platform/FrameTimes.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/AudioDevice.hpp"
-#include "platform/desktop/CommandLine.hpp"
+#include "platform/desktop/DesktopOptions.hpp"
 #include "platform/desktop/DesktopRenderer.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/desktop/FrameStats.hpp"

@@ -186,6 +186,8 @@ TEST(AppLifecycle, ABadCommandLineGivesOneLineNamingTheFlagAndStatus2) {
     const char* flag;
   } cases[] = {
       {{"--frames", "0"}, "--frames"},
+      {{"--fixed-dt", "1e-40"}, "--fixed-dt"},
+      {{"--analytics-url", "ftp://collector.example/c"}, "--analytics-url"},
       {{"--content", (tmp / "missing").string()}, "--content"},
       {{"--content", file}, "--content"},
       {{"--data-dir", file}, "--data-dir"},

@@ -1,1 +1,1 @@
-#include "platform/desktop/CommandLine.hpp"
+#include "platform/desktop/DesktopOptions.hpp"

@@ -34,15 +34,15 @@
 #include "game/ContentFolder.hpp"
 #include "game/DemoScene.hpp"
 #include "game/GameScene.hpp"
-#include "game/host/ToolHost.hpp"
 #include "game/content/ContentLoader.hpp"
+#include "game/host/CommandLine.hpp"
+#include "game/host/ToolHost.hpp"
 #include "game/screens/Screens.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/analytics_desktop/AnalyticsSetting.hpp"
 #include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
 #include "platform/analytics_desktop/DesktopSocialSdk.hpp"
-#include "platform/desktop/CommandLine.hpp"
 #include "platform/desktop/DesktopHost.hpp"
 #include "platform/prefs/DataFolder.hpp"
 #include "platform/prefs/Preferences.hpp"
@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
   // First: a SIGTERM or SIGINT from here on ends the run through the normal
   // exit below, record saved.
   Desktop::DesktopHost::installExitSignals();
-  Desktop::DesktopOptions options;
+  Game::HostOptions options;
   std::string error;
-  if (!Desktop::parseCommandLine(argc, argv, options, error)) {
+  if (!Game::parseCommandLine(argc, argv, options, error)) {
     std::fprintf(stderr, "corn: %s (corn --help lists the options)\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::printf("%s", Desktop::usage().c_str());
+    std::printf("%s", Game::helpText().c_str());
     return 0;
   }
   if (!options.screen.empty() && !Game::hasScreen(options.screen)) {
