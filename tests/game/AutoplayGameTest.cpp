@@ -80,3 +80,26 @@ TEST(AutoplayGame, ARecordingIsRefusedOnceItsContentHasChanged) {
 }
 
 }  // namespace
+
+TEST(AutoplayGame, AQuietConsoleFoldsRepeatsAndPrintsTheStatsLast) {
+  std::string out;
+  const fs::path file = scratch("all.log");
+  ASSERT_EQ(run("--autoplay --autoplay-skill 0 --seed 1 --start-level 12 --levels 1 --frames 40000 "
+                "--stats --log-level error --log-file " +
+                    file.string(),
+                out),
+            0)
+      << out;
+  // Only error lines reach the console, each run of "hit" folded.
+  EXPECT_EQ(out.find("info:"), std::string::npos) << out;
+  EXPECT_NE(out.find("error: hit\nerror: hit (repeated "), std::string::npos) << out;
+  const size_t last = out.rfind('\n', out.size() - 2);
+  EXPECT_EQ(out.compare(last + 1, 7, "stats: "), 0) << out;
+  // The file has every line.
+  std::ifstream in(file);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_NE(kept.str().find("info: "), std::string::npos);
+  EXPECT_EQ(kept.str().find("repeated"), std::string::npos);
+  fs::remove(file);
+}

@@ -31,6 +31,7 @@ bool openTools(const HostOptions& options, const std::string& contentDir, const 
   ToolOptions t;
   t.autoplay = options.autoplay;
   t.autoplaySkill = options.autoplaySkill;
+  t.autoplayStrategy = options.autoplayStrategy;
   t.recordPath = options.recordPath;
   t.replayPath = options.replayPath;
   t.eventLogPath = options.eventLogPath;
@@ -45,7 +46,7 @@ bool openTools(const HostOptions& options, const std::string& contentDir, const 
 }
 
 int runScene(const HostOptions& options, Platform::Scene& scene,
-             Platform::Desktop::DesktopHost* host, RunTools& tools) {
+             Platform::Desktop::DesktopHost* host, RunTools& tools, std::string& stats) {
   tools.attach(scene);
   int code = 0;
   if (host) {
@@ -54,6 +55,7 @@ int runScene(const HostOptions& options, Platform::Scene& scene,
                          [&tools] { return tools.done(); }});
     code = host->run(scene);
     host->setFrameHooks({});
+    if (options.headless && options.stats) stats = "stats: " + host->frameTimes().summary();
   } else {
     // Nothing drawn: frames as fast as the processor runs them, each one the
     // fixed frame time long.
@@ -74,7 +76,7 @@ int runScene(const HostOptions& options, Platform::Scene& scene,
       if (options.stats) times.record(std::chrono::duration<double>(Clock::now() - begin).count());
       if (tools.done()) break;
     }
-    if (options.stats) std::printf("stats: %s\n", times.summary().c_str());
+    if (options.stats) stats = "stats: " + times.summary();
   }
   std::string error;
   if (!tools.finish(error)) {

@@ -34,8 +34,9 @@ bool openTools(const HostOptions& options, const std::string& contentDir, const 
 
 // Runs the scene until --frames, the tools' end (--levels, a replay's end),
 // or the window closes. `host` is null with --no-render. Returns the exit
-// code.
+// code; with --stats on a headless run `stats` gets the frame-time line,
+// which main() prints after everything else.
 int runScene(const HostOptions& options, Platform::Scene& scene,
-             Platform::Desktop::DesktopHost* host, RunTools& tools);
+             Platform::Desktop::DesktopHost* host, RunTools& tools, std::string& stats);
 
 }  // namespace Game

@@ -27,6 +27,7 @@
 // --deferred-app-link stand for what the operating system hands a launched app.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,7 @@
 #include "game/host/CommandLine.hpp"
 #include "game/host/ToolHost.hpp"
 #include "game/screens/Screens.hpp"
+#include "platform/LogConsole.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/analytics_desktop/AnalyticsSetting.hpp"
@@ -64,6 +66,24 @@ int main(int argc, char** argv) {
     std::printf("%s", Game::helpText().c_str());
     return 0;
   }
+  // The log for the rest of the run: the console shows what --log-level
+  // lets through, --log-file keeps every line, and runs without a window
+  // fold a line repeated in a row.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, std::fclose);
+  if (!options.logFile.empty()) {
+    logFile.reset(std::fopen(options.logFile.c_str(), "w"));
+    if (!logFile) {
+      std::fprintf(stderr, "corn: --log-file: cannot write %s\n", options.logFile.c_str());
+      return 2;
+    }
+  }
+  LogConsole console(stderr, Game::leastShown(options.logLevel),
+                     options.headless || options.autoplay || !options.replayPath.empty(),
+                     logFile.get());
+  Log::setSink(console.sink());
+  struct SinkBack {
+    ~SinkBack() { Log::setSink({}); }
+  } sinkBack;
   if (!options.screen.empty() && !Game::hasScreen(options.screen)) {
     std::fprintf(stderr, "corn: --screen: no screen \"%s\" (vibration-console, workshop)\n",
                  options.screen.c_str());
@@ -105,9 +125,9 @@ int main(int argc, char** argv) {
   if (!dataFolder.empty()) {
     analyticsOptions.outboxFile = dataFolder / AnalyticsDesktop::kOutboxFileName;
   }
-  analyticsOptions.collectorUrl = !options.analyticsUrl.empty()
-                                      ? options.analyticsUrl
-                                      : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
+  analyticsOptions.collectorUrl =
+      !options.analyticsUrl.empty() ? options.analyticsUrl
+                                    : AnalyticsDesktop::collectorUrlFromContent(options.contentDir);
   AnalyticsDesktop::DesktopAnalyticsSdk analytics(std::move(analyticsOptions));
   AnalyticsSdk::setCurrent(&analytics);
   AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
@@ -132,6 +152,7 @@ int main(int argc, char** argv) {
     if (!host->start()) return 1;
   }
   int code = 0;
+  std::string stats;
   {
     Scene scene;
     scene.service<PreferencesAutosave>();
@@ -143,8 +164,10 @@ int main(int argc, char** argv) {
       Game::buildGameScene(scene, content);
       Game::addAnalytics(scene);
     }
-    code = Game::runScene(options, scene, host ? &*host : nullptr, tools);
+    code = Game::runScene(options, scene, host ? &*host : nullptr, tools, stats);
   }
   Preferences::close();
+  console.flush();
+  if (!stats.empty()) std::printf("%s\n", stats.c_str());
   return code;
 }

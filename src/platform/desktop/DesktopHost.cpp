@@ -249,7 +249,6 @@ int DesktopHost::run(Scene& scene) {
       last = now;
     }
   }
-  if (timed) std::printf("stats: %s\n", frameTimes_.summary().c_str());
   int code = 0;
   if (!options_.screenshot.empty()) {
     // Closed by the user: the last frame was already shown, so draw the
