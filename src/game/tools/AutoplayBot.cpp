@@ -182,6 +182,7 @@ bool AutoplayBot::danger(LevelController& level, CornController& cob, float dt) 
     return std::clamp(static_cast<int>(std::ceil(std::max(seconds, 0.0f) / step)), 1, 240);
   };
   const int widest = stepsFor(lookAheadSeconds + kMaxReaction);
+  const float margin = lookAheadSeconds * (1.0f - 0.5f * skill_);
   bool threatened = false;
   // Obstacles that begin a passing while others are passing join them.
   bool groupLive = false;
@@ -212,7 +213,7 @@ bool AutoplayBot::danger(LevelController& level, CornController& cob, float dt) 
     if (!near || !w.noticed || threatened) continue;
     // A player who knows how slow they are looks that much further ahead,
     // and misjudges it by this passing's lateness.
-    const int steps = stepsFor(lookAheadSeconds + reaction_ - w.lateness);
+    const int steps = stepsFor(margin + reaction_ - w.lateness);
     threatened = steps >= widest ||
                  inReach(*character, *obstacle, cobPosition, aheadTravel, aheadTurn, steps);
   }

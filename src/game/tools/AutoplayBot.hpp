@@ -16,7 +16,10 @@
 //
 // Skill (0..1) sets how it errs, as people do: its reaction time (it acts on
 // what it saw reactionSeconds ago: 0.05 s at skill 1, 0.3 s at skill 0),
-// which it makes up for by looking as much further ahead, but misjudges each
+// which it makes up for by looking as much further ahead, the margin it keeps
+// before an obstacle (0.3 s at skill 0, 0.15 s at skill 1: a skilled player
+// cuts it finer and eats more; the margin shrinks by less than the
+// lateness it replaces, so the errors stay nested), but misjudges each
 // passing obstacle by a lateness (none at skill 1, up to 0.3 s at skill 0),
 // and the share of passing obstacles it fails to notice (none at skill 1,
 // 30 % at skill 0).
@@ -84,6 +87,8 @@ class AutoplayBot {
   // Where taps and holds go, as a share of the screen (origin bottom-left):
   // low in the middle, clear of the buttons along the top and the cob.
   Platform::Vector2 touchPoint{0.5f, 0.22f};
+  // The widest margin the bot keeps before an obstacle: all of it at skill
+  // 0, half at skill 1 (a skilled player lets go just in time and eats on).
   float lookAheadSeconds = 0.3f;
   float tapInterval = 0.75f;
   // How far outside a tooth's box an obstacle still counts as in reach,
