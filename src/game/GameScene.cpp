@@ -71,6 +71,7 @@
 #include "windows/Window_Gameplay.hpp"
 #include "windows/Window_Menu.hpp"
 #include "windows/Window_Result.hpp"
+#include "ui/HiddenWhileWindowShown.hpp"
 
 namespace Game {
 
@@ -835,6 +836,15 @@ GameSceneParts buildGameScene(Scene& scene, const GameContent& content) {
       settings->_soundIcon = v->getComponent<Image>();
     }
     settings->_offColor = content.ui.settingsOffColor;
+  }
+  // The settings give way to the result screen, whose tap area takes every
+  // touch, rather than sit under it dimmed and dead.
+  {
+    auto* hide = menuWindow->addComponent<Corn::UI::HiddenWhileWindowShown>();
+    hide->window = resultW;
+    for (const char* name : {"Settings Button", "Settings Panel"}) {
+      if (GameObject* o = object(menu, name)) hide->targets.emplace_back(o);
+    }
   }
 
   // Sounds: every clip of the content gets a template in the sound manager

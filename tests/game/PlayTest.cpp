@@ -9,13 +9,13 @@
 
 #include "character/CharacterController.hpp"
 #include "feedback/SoundManager.hpp"
-#include "windows/SettingsController.hpp"
 #include "game/GameRig.hpp"
 #include "level/ObstacleController.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "platform/ui/TextLabel.hpp"
 #include "ui/StartLevelButtonController.hpp"
+#include "windows/SettingsController.hpp"
 
 namespace {
 
@@ -98,6 +98,27 @@ TEST_F(PlayTest, WithSoundSwitchedOffALevelEndsInSilence) {
   SettingsController::canSound = true;
   EXPECT_TRUE(won);
   EXPECT_TRUE(soundsPlayed(game).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Under the result screen the settings button could only sit dimmed, its
+// touches taken by the result's tap area: it is hidden there, with its panel,
+// and back once the player goes on.
+TEST_F(PlayTest, TheSettingsGiveWayToTheResultScreen) {
+  GameRig game;
+  ASSERT_TRUE(game.ready());
+  game.step(2);
+  auto settings = [&] { return game.scene->find("Settings Button"); };
+  ASSERT_NE(settings(), nullptr);
+  ASSERT_TRUE(playLevel(game, true));
+  game.step(2);
+  EXPECT_EQ(settings(), nullptr) << "hidden while the result shows";
+  EXPECT_EQ(game.scene->find("Settings Panel"), nullptr);
+  GameTest::goOn(game);
+  EXPECT_NE(settings(), nullptr);
 }
 
 }  // namespace
