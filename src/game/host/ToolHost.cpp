@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
+#include "game/ContentFaults.hpp"
 #include "game/tools/ContentHash.hpp"
+#include "level/LevelController.hpp"
 #include "platform/FrameTimes.hpp"
+#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/DesktopHost.hpp"
 #include "platform/device/Screen.hpp"
@@ -45,21 +49,66 @@ bool openTools(const HostOptions& options, const std::string& contentDir, const 
   return tools.open(t, id, std::move(replay), error);
 }
 
-int runScene(const HostOptions& options, Platform::Scene& scene,
-             Platform::Desktop::DesktopHost* host, RunTools& tools, std::string& stats) {
-  tools.attach(scene);
+int runScene(const HostOptions& options, GameContent& content, const SceneBuilder& build,
+             Platform::Desktop::DesktopHost* host, RunTools& tools, std::string& stats,
+             ContentWatcher* watcher) {
+  auto scene = std::make_unique<Platform::Scene>();
+  build(*scene, content);
+  tools.attach(*scene);
+  // Reloaded content waits until no level is in play: the level being played
+  // finishes with the content it began with.
+  bool levelInPlay = false;
+  Platform::Connections levelWatch;
+  using Corn::LevelSystem::LevelController;
+  levelWatch += LevelController::LevelStarted.connect([&levelInPlay](int) { levelInPlay = true; });
+  levelWatch += LevelController::LevelFinished.connect(
+      [&levelInPlay](bool, int, int) { levelInPlay = false; });
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  // After a frame: looks at the folder about once a second of wall time,
+  // draws a broken folder's faults, and says whether a sound one is due.
+  auto watchContent = [&]() -> bool {
+    if (!watcher) return false;
+    const double now = std::chrono::duration<double>(Clock::now() - started).count();
+    if (watcher->poll(now)) {
+      for (const std::string& line : watcher->faults()) Platform::Log::warning(line);
+      showContentFaults(*scene, watcher->faults());
+    }
+    return watcher->hasPending() && !levelInPlay;
+  };
+  auto rebuild = [&] {
+    tools.detach();
+    scene.reset();  // the old scene goes before the new one becomes current
+    content = watcher->takePending();
+    Platform::Log::info("content: reloaded from " + content.folder);
+    scene = std::make_unique<Platform::Scene>();
+    build(*scene, content);
+    tools.attach(*scene);
+  };
+
   int code = 0;
   if (host) {
     host->setWindowPointerInput(tools.windowPointerInput());
-    host->setFrameHooks({[&tools] { tools.beforeFrame(); }, [&tools] { tools.afterFrame(); },
-                         [&tools] { return tools.done(); }});
-    code = host->run(scene);
+    bool swap = false;
+    host->setFrameHooks({[&tools] { tools.beforeFrame(); },
+                         [&] {
+                           tools.afterFrame();
+                           swap = watchContent();
+                         },
+                         [&] { return tools.done() || swap; }});
+    while (true) {
+      code = host->run(*scene);
+      if (!swap || tools.done() || code != 0 || Platform::Desktop::DesktopHost::exitSignal() != 0) {
+        break;
+      }
+      swap = false;
+      rebuild();
+    }
     host->setFrameHooks({});
     if (options.headless && options.stats) stats = "stats: " + host->frameTimes().summary();
   } else {
     // Nothing drawn: frames as fast as the processor runs them, each one the
     // fixed frame time long.
-    using Clock = std::chrono::steady_clock;
     Platform::Screen::setSize(options.width, options.height);
     const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
     // Frame times only for --stats: their reserve (8 MB) fills a page at a
@@ -71,10 +120,11 @@ int runScene(const HostOptions& options, Platform::Scene& scene,
       if (Platform::Desktop::DesktopHost::exitSignal() != 0) break;
       const Clock::time_point begin = Clock::now();
       tools.beforeFrame();
-      scene.tick(dt);
+      scene->tick(dt);
       tools.afterFrame();
       if (options.stats) times.record(std::chrono::duration<double>(Clock::now() - begin).count());
       if (tools.done()) break;
+      if (watchContent()) rebuild();
     }
     if (options.stats) stats = "stats: " + times.summary();
   }
@@ -83,6 +133,7 @@ int runScene(const HostOptions& options, Platform::Scene& scene,
     std::fprintf(stderr, "corn: %s\n", error.c_str());
     if (code == 0) code = 1;
   }
+  tools.detach();
   return code;
 }
 

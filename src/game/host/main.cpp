@@ -154,17 +154,21 @@ int main(int argc, char** argv) {
   int code = 0;
   std::string stats;
   {
-    Scene scene;
-    scene.service<PreferencesAutosave>();
-    if (!options.screen.empty()) {
-      Game::buildScreen(options.screen, scene);
-    } else if (options.demo) {
-      Game::buildDemoScene(scene);
-    } else {
-      Game::buildGameScene(scene, content);
-      Game::addAnalytics(scene);
-    }
-    code = Game::runScene(options, scene, host ? &*host : nullptr, tools, stats);
+    const Game::SceneBuilder build = [&options](Scene& scene, const Game::GameContent& from) {
+      scene.service<PreferencesAutosave>();
+      if (!options.screen.empty()) {
+        Game::buildScreen(options.screen, scene);
+      } else if (options.demo) {
+        Game::buildDemoScene(scene);
+      } else {
+        Game::buildGameScene(scene, from);
+        Game::addAnalytics(scene);
+      }
+    };
+    std::optional<Game::ContentWatcher> watcher;
+    if (options.watchContent && game) watcher.emplace(options.contentDir);
+    code = Game::runScene(options, content, build, host ? &*host : nullptr, tools, stats,
+                          watcher ? &*watcher : nullptr);
   }
   Preferences::close();
   console.flush();

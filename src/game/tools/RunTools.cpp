@@ -86,6 +86,13 @@ void RunTools::attach(Platform::Scene& scene) {
   }
 }
 
+void RunTools::detach() {
+  if (scene_ && recording_) scene_->service<Platform::Input>().setPointerFeedObserver({});
+  if (log_) log_->detach();
+  connections_.reset();
+  scene_ = nullptr;
+}
+
 void RunTools::beforeFrame() {
   ++frame_;
   if (log_) log_->setFrame(frame_);
