@@ -97,9 +97,13 @@ TEST(Autoplay, AnUnskilledBotIsHitAndLosesTheLevelWithObstacles) {
 
 TEST(Autoplay, MoreSkillIsNeverHitMoreOnTheSameSeed) {
   int previous = 1 << 30;
-  for (float skill : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
-    const int hits = count(playRun(skill, 3000).log, " hit\n");
+  // Two passes over the obstacle level, the sanitizer tree's cost kept low.
+  for (float skill : {0.0f, 0.5f, 1.0f}) {
+    const int hits = count(playRun(skill, 1400).log, " hit\n");
     EXPECT_LE(hits, previous) << "skill " << skill;
+    if (skill == 0.0f) {
+      EXPECT_GE(hits, 2) << "the unskilled bot is hit";
+    }
     previous = hits;
   }
 }
