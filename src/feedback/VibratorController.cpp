@@ -122,6 +122,10 @@ void VibratorController::TestWaveForm() {
     return;
   }
   if (!vibrator) return;
+  // The bridge takes the call either way; the tester must see that nothing
+  // shook, not guess it from a still device.
+  if (!vibrator->HasVibrator())
+    append("\n[Vibrator] No vibrator to reach: the waveform played nowhere");
   vibrator->VibrateWaveform(*_timings.get(), repeat && repeat->isOn() ? 0 : -1);
 }
 

@@ -73,6 +73,7 @@
 #include "windows/Window_Gameplay.hpp"
 #include "windows/Window_Menu.hpp"
 #include "windows/Window_Result.hpp"
+#include "ui/HiddenWhileWindowShown.hpp"
 
 namespace Game {
 
@@ -853,6 +854,15 @@ InterfaceParts buildInterface(Assembly& assembly, const UiDef& uiDef, const Effe
       settings->_soundIcon = v->getComponent<Image>();
     }
     settings->_offColor = uiDef.settingsOffColor;
+  }
+  // The settings give way to the result screen, whose tap area takes every
+  // touch, rather than sit under it dimmed and dead.
+  {
+    auto* hide = menuWindow->addComponent<Corn::UI::HiddenWhileWindowShown>();
+    hide->window = resultW;
+    for (const char* name : {"Settings Button", "Settings Panel"}) {
+      if (GameObject* o = object(menu, name)) hide->targets.emplace_back(o);
+    }
   }
 
   parts.tapArea = tap;

@@ -193,3 +193,17 @@ TEST_F(VibratorControllerTest, PlayIsRefusedWithOneLineWhileThereIsNoGoodWavefor
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VibratorControllerTest, APlayWithNoVibratorToReachSaysSoOnScreen) {
+  bridge.answers["HasVibrator"].boolean = false;
+  VibratorController* c = makeConsole();
+  type(c, "100");
+  const std::string before = c->console->text();
+  c->play->click();
+  EXPECT_EQ(c->console->text(),
+            before + "\n[Vibrator] No vibrator to reach: the waveform played nowhere");
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,3 +77,77 @@ TEST(AutoplayGame, ARecordingIsRefusedOnceItsContentHasChanged) {
 }
 
 }  // namespace
+
+TEST(AutoplayGame, AQuietConsoleFoldsRepeatsAndPrintsTheStatsLast) {
+  std::string out;
+  const fs::path file = scratch("all.log");
+  ASSERT_EQ(run("--autoplay --autoplay-skill 0 --seed 1 --start-level 12 --levels 1 --frames 40000 "
+                "--stats --log-level error --log-file " +
+                    file.string(),
+                out),
+            0)
+      << out;
+  // Only error lines reach the console, each run of "hit" folded.
+  EXPECT_EQ(out.find("info:"), std::string::npos) << out;
+  EXPECT_NE(out.find("error: hit\nerror: hit (repeated "), std::string::npos) << out;
+  const size_t last = out.rfind('\n', out.size() - 2);
+  EXPECT_EQ(out.compare(last + 1, 7, "stats: "), 0) << out;
+  // The file has every line.
+  std::ifstream in(file);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_NE(kept.str().find("info: "), std::string::npos);
+  EXPECT_EQ(kept.str().find("repeated"), std::string::npos);
+  fs::remove(file);
+}
+
+// --watch-content on a copy of the shipped content while the bot plays
+// undrawn: a sound change is taken at the next level (the scene built anew,
+// the event log going on), a broken one leaves its faults in the log and the
+// game playing on. The folder is looked at about once a second of wall time,
+// so the run lasts a few seconds.
+TEST(AutoplayGame, WatchedContentReloadsBetweenLevelsAndABrokenChangeOnlyReports) {
+  const fs::path folder = scratch("watched");
+  fs::remove_all(folder);
+  fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
+  const fs::path events = scratch("watched.events");
+  const fs::path out = scratch("watched.out");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    const std::string content = folder.string(), log = events.string(), file = out.string();
+    ::execl(CORN_BINARY, CORN_BINARY, "--headless", "--no-render", "--autoplay", "--watch-content",
+            "--content", content.c_str(), "--frames", "100000000", "--event-log", log.c_str(),
+            "--log-level", "warning", "--log-file", file.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(child, 0);
+  ::sleep(2);
+  std::ofstream(folder / "levels.json", std::ios::app) << " ";
+  ::sleep(3);
+  std::ofstream(folder / "cobs.json") << "{\"levels\": 7}";
+  ::sleep(3);
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  std::ifstream logIn(out);
+  std::stringstream log;
+  log << logIn.rdbuf();
+  EXPECT_NE(log.str().find("info: content: reloaded from " + folder.string()), std::string::npos)
+      << log.str();
+  EXPECT_NE(log.str().find("warning: cobs.json: levels: unknown key"), std::string::npos)
+      << log.str();
+  // The new scene logs its level list again, once; the run was still going
+  // when it was stopped, so the broken change did not end it.
+  std::ifstream eventsIn(events);
+  std::string line;
+  int lists = 0;
+  while (std::getline(eventsIn, line)) lists += line.ends_with(" levels 14") ? 1 : 0;
+  EXPECT_EQ(lists, 2);
+  fs::remove_all(folder);
+  fs::remove(events);
+  fs::remove(out);
+}

@@ -98,3 +98,24 @@ TEST_F(PlayTest, WithSoundSwitchedOffALevelEndsInSilence) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under the result screen the settings button could only sit dimmed, its
+// touches taken by the result's tap area: it is hidden there, with its panel,
+// and back once the player goes on.
+TEST_F(PlayTest, TheSettingsGiveWayToTheResultScreen) {
+  GameRig game;
+  ASSERT_TRUE(game.ready());
+  game.step(2);
+  auto settings = [&] { return game.scene->find("Settings Button"); };
+  ASSERT_NE(settings(), nullptr);
+  ASSERT_TRUE(playLevel(game, true));
+  game.step(2);
+  EXPECT_EQ(settings(), nullptr) << "hidden while the result shows";
+  EXPECT_EQ(game.scene->find("Settings Panel"), nullptr);
+  GameTest::goOn(game);
+  EXPECT_NE(settings(), nullptr);
+}
+
+}  // namespace

@@ -32,7 +32,8 @@ struct PlayedRun {
 // One run of `frames` frames over three short levels, the second with
 // obstacles: with the bot when `replay` is null (recording its input), or
 // replaying `replay`.
-PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = nullptr) {
+PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = nullptr,
+                  Game::AutoplayBot::Strategy strategy = Game::AutoplayBot::Strategy::Bot) {
   Platform::Random::seed(3);
   GameplayScene game;
   game.addLevel({game.cob({.rings = "ssss"})});
@@ -46,6 +47,7 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
   Game::ToolOptions options;
   options.autoplay = replay == nullptr;
   options.autoplaySkill = skill;
+  options.autoplayStrategy = strategy;
   // One file per test: tests run side by side, and the file is written as
   // the run goes.
   options.recordPath = replay ? ""
@@ -96,6 +98,61 @@ TEST(Autoplay, AnUnskilledBotIsHitAndLosesTheLevelWithObstacles) {
   const PlayedRun run = playRun(0.0f, 3000);
   EXPECT_GE(count(run.log, " hit\n"), 1) << run.log;
   EXPECT_GE(count(run.log, "LevelFinished 0 2 1"), 1) << run.log;
+}
+
+TEST(Autoplay, MoreSkillIsNeverHitMoreOnTheSameSeed) {
+  int previous = 1 << 30;
+  // Two passes over the obstacle level, the sanitizer tree's cost kept low.
+  for (float skill : {0.0f, 0.5f, 1.0f}) {
+    const int hits = count(playRun(skill, 1400).log, " hit\n");
+    EXPECT_LE(hits, previous) << "skill " << skill;
+    if (skill == 0.0f) {
+      EXPECT_GE(hits, 2) << "the unskilled bot is hit";
+    }
+    previous = hits;
+  }
+}
+
+TEST(Autoplay, TheDrawOfADecisionDependsOnItsNameOnly) {
+  EXPECT_EQ(Game::AutoplayBot::draw(1, 2, 0, 3, 4, 0, 0),
+            Game::AutoplayBot::draw(1, 2, 0, 3, 4, 0, 0));
+  // Each part of the name moves the draw.
+  const float base = Game::AutoplayBot::draw(1, 2, 0, 3, 4, 0, 0);
+  for (const float other :
+       {Game::AutoplayBot::draw(2, 2, 0, 3, 4, 0, 0), Game::AutoplayBot::draw(1, 3, 0, 3, 4, 0, 0),
+        Game::AutoplayBot::draw(1, 2, 1, 3, 4, 0, 0), Game::AutoplayBot::draw(1, 2, 0, 4, 4, 0, 0),
+        Game::AutoplayBot::draw(1, 2, 0, 3, 5, 0, 0), Game::AutoplayBot::draw(1, 2, 0, 3, 4, 1, 0),
+        Game::AutoplayBot::draw(1, 2, 0, 3, 4, 0, 1)}) {
+    EXPECT_NE(other, base);
+    EXPECT_GE(other, 0.0f);
+    EXPECT_LT(other, 1.0f);
+  }
+}
+
+// The simple ways people play, on the level with obstacles.
+TEST(Autoplay, StrategiesPlayAsTheirNamesSay) {
+  using Strategy = Game::AutoplayBot::Strategy;
+  // Holding throughout takes the first stone and then rides the cob out with
+  // the teeth lifted: one hit each time the obstacle level is played, never a
+  // second, so it is never lost.
+  const PlayedRun hold = playRun(1.0f, 3000, nullptr, Strategy::HoldThroughout);
+  EXPECT_GE(count(hold.log, "complete 1 1"), 2) << hold.log;
+  EXPECT_EQ(count(hold.log, " hit\n"), count(hold.log, "complete 1 1")) << hold.log;
+  EXPECT_EQ(count(hold.log, "LevelFinished 0"), 0) << hold.log;
+  // Never letting go after a hit plays as the skilled bot until then.
+  const PlayedRun after = playRun(1.0f, 3000, nullptr, Strategy::HoldAfterHit);
+  EXPECT_EQ(after.log, playRun(1.0f, 3000).log);
+  // Tapping touches far more often than holding.
+  const PlayedRun tap = playRun(1.0f, 3000, nullptr, Strategy::TapEachRow);
+  EXPECT_GT(tap.recording.events.size(), 4 * hold.recording.events.size());
+  for (Strategy s :
+       {Strategy::Bot, Strategy::HoldThroughout, Strategy::TapEachRow, Strategy::HoldAfterHit}) {
+    Strategy read = Strategy::Bot;
+    EXPECT_TRUE(Game::AutoplayBot::parseStrategy(Game::AutoplayBot::strategyName(s), read));
+    EXPECT_EQ(read, s);
+  }
+  Strategy read = Strategy::Bot;
+  EXPECT_FALSE(Game::AutoplayBot::parseStrategy("wiggle", read));
 }
 
 TEST(Autoplay, TheEventLogOfALevelFollowsTheLevelControllersOrder) {

@@ -286,6 +286,20 @@ void describeOptions(CLI::App& app, HostOptions& o, std::string& checkDir) {
   app.add_option("--autoplay-skill", o.autoplaySkill, "The bot's skill, 0 to 1 (default 0.8)")
       ->type_name("S")
       ->check(decimal(0.0, 1.0, "0", "1", "a number"));
+  app.add_option_function<std::string>(
+         "--autoplay-strategy",
+         [&o](const std::string& name) { AutoplayBot::parseStrategy(name, o.autoplayStrategy); },
+         "How --autoplay plays: bot (the default, as its skill says), hold (press once, never "
+         "let go), tap (a short tap every quarter second) or hold-after-hit (the bot until a "
+         "hit, then held)")
+      ->type_name("NAME")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            AutoplayBot::Strategy unused;
+            if (AutoplayBot::parseStrategy(text, unused)) return {};
+            return "takes one of bot, hold, tap, hold-after-hit, not \"" + text + "\"";
+          },
+          ""));
   text("--record", o.recordPath, "FILE", "Write the run's pointer input for --replay");
   text("--replay", o.replayPath, "FILE",
        "Play a recording back (it brings its seed and frame time)");
@@ -312,6 +326,21 @@ void describeOptions(CLI::App& app, HostOptions& o, std::string& checkDir) {
 }
 
 }  // namespace
+
+std::optional<Platform::LogLevel> leastShown(ConsoleLogLevel level) {
+  switch (level) {
+    case ConsoleLogLevel::Debug:
+    case ConsoleLogLevel::Info:
+      return Platform::LogLevel::Info;
+    case ConsoleLogLevel::Warning:
+      return Platform::LogLevel::Warning;
+    case ConsoleLogLevel::Error:
+      return Platform::LogLevel::Error;
+    case ConsoleLogLevel::Off:
+      return std::nullopt;
+  }
+  return Platform::LogLevel::Info;
+}
 
 std::string_view toString(ConsoleLogLevel level) {
   for (const auto& [value, name] : logLevelNames) {

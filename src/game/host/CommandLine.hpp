@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/tools/AutoplayBot.hpp"
+#include "platform/Log.hpp"
 #include "platform/desktop/DesktopOptions.hpp"
 
 namespace Game {
@@ -30,6 +32,9 @@ enum class ConsoleLogLevel { Debug, Info, Warning, Error, Off };
 // "off"), and back; nullopt for a name that is none of those.
 std::string_view toString(ConsoleLogLevel level);
 std::optional<ConsoleLogLevel> consoleLogLevelNamed(std::string_view name);
+// The lowest runtime log level the console shows at `level`; nullopt for off.
+// The runtime writes no debug lines of its own, so debug shows what info does.
+std::optional<Platform::LogLevel> leastShown(ConsoleLogLevel level);
 
 // The desktop host's settings (handed to it as they are) and the game's own.
 struct HostOptions : Platform::Desktop::DesktopOptions {
@@ -46,6 +51,7 @@ struct HostOptions : Platform::Desktop::DesktopOptions {
   bool noRender = false;
   bool autoplay = false;
   float autoplaySkill = 0.8f;
+  AutoplayBot::Strategy autoplayStrategy = AutoplayBot::Strategy::Bot;
   std::string recordPath;
   std::string replayPath;
   std::string eventLogPath;

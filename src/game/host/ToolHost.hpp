@@ -5,9 +5,12 @@
 // themselves do not.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "game/ContentWatcher.hpp"
+#include "game/content/Content.hpp"
 #include "game/host/CommandLine.hpp"
 #include "game/tools/RunTools.hpp"
 
@@ -32,10 +35,24 @@ bool prepareRun(HostOptions& options, std::optional<InputRecording>& replay, std
 bool openTools(const HostOptions& options, const std::string& contentDir, const std::string& record,
                std::optional<InputRecording> replay, RunTools& tools, std::string& error);
 
-// Runs the scene until --frames, the tools' end (--levels, a replay's end),
-// or the window closes. `host` is null with --no-render. Returns the exit
-// code.
-int runScene(const HostOptions& options, Platform::Scene& scene,
-             Platform::Desktop::DesktopHost* host, RunTools& tools);
+// Builds a scene from content, for runScene (again when content reloads).
+using SceneBuilder = std::function<void(Platform::Scene&, const GameContent&)>;
+
+// Builds the scene from `content` and runs it until --frames, the tools' end
+// (--levels, a replay's end), or the window closes. `host` is null with
+// --no-render. Returns the exit code; with --stats on a headless run `stats`
+// gets the frame-time line, which main() prints after everything else.
+//
+// With a `watcher` (--watch-content) the content folder is looked at about
+// once a second: a broken change has its faults logged and drawn over the
+// game, which goes on; a sound one replaces `content` as soon as no level is
+// in play (the level being played finishes with the old content): the scene
+// is built anew from it and starts at its menu, from the player's record,
+// which the swap leaves as it is. The tools carry their frame count,
+// recording and event log across the new scene. In a window each scene is
+// one host run, so --frames and --screenshot count from the newest scene.
+int runScene(const HostOptions& options, GameContent& content, const SceneBuilder& build,
+             Platform::Desktop::DesktopHost* host, RunTools& tools, std::string& stats,
+             ContentWatcher* watcher = nullptr);
 
 }  // namespace Game

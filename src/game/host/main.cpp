@@ -31,6 +31,7 @@
 // --deferred-app-link stand for what the operating system hands a launched app.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,7 @@
 #include "game/host/CommandLine.hpp"
 #include "game/host/ToolHost.hpp"
 #include "game/screens/Screens.hpp"
+#include "platform/LogConsole.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
@@ -77,6 +79,24 @@ int main(int argc, char** argv) {
     std::printf("%s", Game::helpText().c_str());
     return 0;
   }
+  // The log for the rest of the run: the console shows what --log-level
+  // lets through, --log-file keeps every line, and runs without a window
+  // fold a line repeated in a row.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, std::fclose);
+  if (!options.logFile.empty()) {
+    logFile.reset(std::fopen(options.logFile.c_str(), "w"));
+    if (!logFile) {
+      std::fprintf(stderr, "corn: --log-file: cannot write %s\n", options.logFile.c_str());
+      return 2;
+    }
+  }
+  LogConsole console(stderr, Game::leastShown(options.logLevel),
+                     options.headless || options.autoplay || !options.replayPath.empty(),
+                     logFile.get());
+  Log::setSink(console.sink());
+  struct SinkBack {
+    ~SinkBack() { Log::setSink({}); }
+  } sinkBack;
   if (!options.screen.empty() && !Game::hasScreen(options.screen)) {
     std::fprintf(stderr, "corn: --screen: no screen \"%s\" (vibration-console, workshop)\n",
                  options.screen.c_str());
@@ -148,18 +168,23 @@ int main(int argc, char** argv) {
     if (!host->start()) return 1;
   }
   int code = 0;
+  std::string stats;
   {
-    Scene scene;
-    scene.service<PreferencesAutosave>();
-    if (!options.screen.empty()) {
-      Game::buildScreen(options.screen, scene);
-    } else if (options.demo) {
-      Game::buildDemoScene(scene);
-    } else {
-      Game::buildGameScene(scene, content);
-      Game::addAnalytics(scene);
-    }
-    code = Game::runScene(options, scene, host ? &*host : nullptr, tools);
+    const Game::SceneBuilder build = [&options](Scene& scene, const Game::GameContent& from) {
+      scene.service<PreferencesAutosave>();
+      if (!options.screen.empty()) {
+        Game::buildScreen(options.screen, scene);
+      } else if (options.demo) {
+        Game::buildDemoScene(scene);
+      } else {
+        Game::buildGameScene(scene, from);
+        Game::addAnalytics(scene);
+      }
+    };
+    std::optional<Game::ContentWatcher> watcher;
+    if (options.watchContent && game) watcher.emplace(options.contentDir);
+    code = Game::runScene(options, content, build, host ? &*host : nullptr, tools, stats,
+                          watcher ? &*watcher : nullptr);
   }
   // The game may have gone on in memory (the store said why when it opened),
   // but the run did not do what it was for: the exit status says so.
@@ -170,5 +195,7 @@ int main(int argc, char** argv) {
                  dataFolder.empty() ? "any data folder" : dataFolder.c_str());
     if (code == 0) code = 1;
   }
+  console.flush();
+  if (!stats.empty()) std::printf("%s\n", stats.c_str());
   return code;
 }

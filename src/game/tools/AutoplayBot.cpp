@@ -55,23 +55,102 @@ bool withinReach(const Platform::Collider& tooth, const Vector3& world, float ma
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(float skill, uint32_t seed)
-    : skill_(std::clamp(skill, 0.0f, 1.0f)),
-      reaction_(0.05f + 0.25f * (1.0f - skill_)),
-      missRate_(0.3f * (1.0f - skill_)),
-      maxLateness_(0.3f * (1.0f - skill_)),
-      random_(seed ^ 0x9e3779b9u) {}
+// The widest look-ahead of any skill: passings begin here whatever the skill.
+constexpr float kMaxReaction = 0.3f;
 
-bool AutoplayBot::noticed(bool danger) {
-  if (!danger) {
-    episode_ = false;
-    return false;
+namespace {
+
+uint64_t mix(uint64_t x) {
+  // splitmix64's finaliser: every input bit reaches every output bit.
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+bool AutoplayBot::parseStrategy(const std::string& name, Strategy& out) {
+  for (Strategy s :
+       {Strategy::Bot, Strategy::HoldThroughout, Strategy::TapEachRow, Strategy::HoldAfterHit}) {
+    if (name == strategyName(s)) {
+      out = s;
+      return true;
+    }
   }
-  if (!episode_) {
-    episode_ = true;
-    episodeNoticed_ = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) >= missRate_;
+  return false;
+}
+
+const char* AutoplayBot::strategyName(Strategy s) {
+  switch (s) {
+    case Strategy::Bot:
+      return "bot";
+    case Strategy::HoldThroughout:
+      return "hold";
+    case Strategy::TapEachRow:
+      return "tap";
+    case Strategy::HoldAfterHit:
+      return "hold-after-hit";
   }
-  return episodeNoticed_;
+  return "bot";
+}
+
+float AutoplayBot::draw(uint32_t seed, int level, int attempt, int cob, int obstacle, int passing,
+                        int which) {
+  uint64_t h = mix(seed);
+  for (int part : {level, attempt, cob, obstacle, passing, which}) {
+    h = mix(h ^ static_cast<uint32_t>(part));
+  }
+  return static_cast<float>(h >> 40) / 16777216.0f;  // 24 bits, [0, 1)
+}
+
+AutoplayBot::AutoplayBot(float skill, uint32_t seed, Strategy strategy)
+    : skill_(std::clamp(skill, 0.0f, 1.0f)),
+      reaction_(0.05f + (kMaxReaction - 0.05f) * (1.0f - skill_)),
+      missRate_(0.6f * (1.0f - skill_)),
+      maxLateness_(0.45f * (1.0f - skill_)),
+      seed_(seed),
+      strategy_(strategy) {}
+
+bool AutoplayBot::inReach(Corn::LevelSystem::CharacterController& character,
+                          ObstacleController& obstacle, const Vector3& cobPosition,
+                          const Vector3& travel, const Platform::Quaternion& turn,
+                          int steps) const {
+  Vector3 offset = obstacle.transform().position() - cobPosition;
+  Vector3 centre = cobPosition;
+  float own = 0;
+  if (auto* c = obstacle.getComponent<Platform::Collider>()) own = worldReach(*c);
+  for (int k = 0; k <= steps; ++k) {
+    const Vector3 point = centre + offset;
+    for (const auto& tooth : character.colliders) {
+      if (tooth && withinReach(*tooth, point, reachMargin + own)) return true;
+    }
+    centre += travel;
+    offset = turn * offset;
+  }
+  return false;
+}
+
+void AutoplayBot::nextCob(LevelController& level, CornController& cob) {
+  obstaclesOf_ = &cob;
+  hitThisCob_ = false;
+  spinKnown_ = false;
+  const int levelIndex = level.LevelIndex();
+  const int cobIndex = level.CornIndex();
+  // The same level from its first cob again, or a cob seen before, is a
+  // reload: a new attempt, with draws of its own.
+  if (levelIndex != cobLevel_) {
+    attempt_ = 0;
+  } else if (cobIndex <= cobIndex_) {
+    ++attempt_;
+  }
+  cobLevel_ = levelIndex;
+  cobIndex_ = cobIndex;
+  // Once per cob: the obstacles it carries (a cob never gains one).
+  obstacles_.clear();
+  for (ObstacleController* o : cob.gameObject().getComponentsInChildren<ObstacleController>(true)) {
+    obstacles_.push_back(Watched{o});
+  }
 }
 
 bool AutoplayBot::danger(LevelController& level, CornController& cob, float dt) {
@@ -87,47 +166,70 @@ bool AutoplayBot::danger(LevelController& level, CornController& cob, float dt) 
   lastCob_ = &cob;
   lastCobPosition_ = cobPosition;
   lastCobRotation_ = cobRotation;
-  // A player who knows how slow they are looks that much further ahead, and
-  // misjudges it by this hold's lateness.
-  const float ahead = std::max(lookAheadSeconds + reaction_ - lateness_, 0.0f);
-  const int steps = std::clamp(static_cast<int>(std::ceil(ahead / std::max(dt, 1e-4f))), 1, 240);
-
-  if (obstaclesOf_.get() != &cob) {
-    obstaclesOf_ = &cob;
-    // Once per cob: the obstacles it carries (a cob never gains one).
-    obstacles_.clear();
-    for (ObstacleController* o : cob.gameObject().getComponentsInChildren<ObstacleController>(true)) {
-      obstacles_.emplace_back(o);
-    }
+  if (obstaclesOf_.get() != &cob) nextCob(level, cob);
+  // A player knows how the cob moves while held: a cob slowed or stopped by
+  // letting go is judged by the motion it had at full spin, or a stone that
+  // waits just short of the teeth would look harmless and be pressed into.
+  if (sameCob && held_ && cob.CurrentState() == CornController::State::Spin) {
+    spinTravel_ = travel;
+    spinTurn_ = turn;
+    spinKnown_ = true;
   }
+  const Vector3 aheadTravel = spinKnown_ ? spinTravel_ : travel;
+  const Platform::Quaternion aheadTurn = spinKnown_ ? spinTurn_ : turn;
+  const float step = std::max(dt, 1e-4f);
+  const auto stepsFor = [step](float seconds) {
+    return std::clamp(static_cast<int>(std::ceil(std::max(seconds, 0.0f) / step)), 1, 240);
+  };
+  const int widest = stepsFor(lookAheadSeconds + kMaxReaction);
+  const float margin = lookAheadSeconds * (1.0f - 0.5f * skill_);
   bool threatened = false;
-  for (const auto& ref : obstacles_) {
-    ObstacleController* obstacle = ref.get();
-    if (!obstacle || !obstacle->isActiveAndEnabled()) continue;
-    Vector3 offset = obstacle->transform().position() - cobPosition;
-    Vector3 centre = cobPosition;
-    float own = 0;
-    if (auto* c = obstacle->getComponent<Platform::Collider>()) own = worldReach(*c);
-    for (int k = 0; k <= steps && !threatened; ++k) {
-      const Vector3 point = centre + offset;
-      for (const auto& tooth : character->colliders) {
-        if (tooth && withinReach(*tooth, point, reachMargin + own)) {
-          threatened = true;
-          break;
-        }
-      }
-      centre += travel;
-      offset = turn * offset;
+  // Obstacles that begin a passing while others are passing join them.
+  bool groupLive = false;
+  for (const Watched& w : obstacles_) groupLive = groupLive || (w.passing && w.obstacle.get());
+  for (size_t i = 0; i < obstacles_.size(); ++i) {
+    Watched& w = obstacles_[i];
+    ObstacleController* obstacle = w.obstacle.get();
+    if (!obstacle || !obstacle->isActiveAndEnabled()) {
+      w.passing = false;
+      continue;
     }
-    if (threatened) break;
+    // Every obstacle is followed over the widest look-ahead, so that each
+    // passing is named the same at every skill, even once one is threatening.
+    const bool near = inReach(*character, *obstacle, cobPosition, aheadTravel, aheadTurn, widest);
+    if (near && !w.passing) {
+      const int n = w.passings++;
+      if (!groupLive) {
+        // A row of obstacles coming together is seen, or missed, as one.
+        const int at = static_cast<int>(i);
+        groupNoticed_ = draw(seed_, cobLevel_, attempt_, cobIndex_, at, n, 0) >= missRate_;
+        groupLateness_ = draw(seed_, cobLevel_, attempt_, cobIndex_, at, n, 1) * maxLateness_;
+        groupLive = true;
+      }
+      w.noticed = groupNoticed_;
+      w.lateness = groupLateness_;
+    }
+    w.passing = near;
+    if (!near || !w.noticed || threatened) continue;
+    // A player who knows how slow they are looks that much further ahead,
+    // and misjudges it by this passing's lateness.
+    const int steps = stepsFor(margin + reaction_ - w.lateness);
+    threatened = steps >= widest ||
+                 inReach(*character, *obstacle, cobPosition, aheadTravel, aheadTurn, steps);
   }
   return threatened;
 }
 
+bool AutoplayBot::teethEngaged(LevelController& level) const {
+  bool engaged = false;
+  if (auto* character = level.Character()) {
+    for (const auto& c : character->colliders) engaged = engaged || (c && c->enabled());
+  }
+  return engaged;
+}
+
 void AutoplayBot::press(Platform::Input& input) {
   if (held_) return;
-  // Each hold misjudges the next obstacle by its own amount.
-  lateness_ = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) * maxLateness_;
   const Platform::Vector2 at(touchPoint.x * static_cast<float>(Platform::Screen::width()),
                              touchPoint.y * static_cast<float>(Platform::Screen::height()));
   input.touchBegan(0, at);
@@ -161,13 +263,15 @@ void AutoplayBot::beforeFrame(Platform::Scene& scene, Platform::Input& input, fl
     dangerHistory_.assign(delay + 1, false);
     historyAt_ = 0;
   }
-  const bool now = noticed(inPlay && danger(*level, *cob, dt));
-  if (!inPlay) {
+  const bool now = inPlay && strategy_ != Strategy::HoldThroughout &&
+                   strategy_ != Strategy::TapEachRow && danger(*level, *cob, dt);
+  if (!inPlay || strategy_ == Strategy::HoldThroughout || strategy_ == Strategy::TapEachRow) {
     lastCob_ = cob;
     if (cob) {
       lastCobPosition_ = cob->transform().position();
       lastCobRotation_ = cob->transform().rotation();
     }
+    if (cob && obstaclesOf_.get() != cob) nextCob(*level, *cob);
   }
   dangerHistory_[historyAt_] = now;
   historyAt_ = (historyAt_ + 1) % dangerHistory_.size();
@@ -176,6 +280,7 @@ void AutoplayBot::beforeFrame(Platform::Scene& scene, Platform::Input& input, fl
   if (!inPlay) {
     idleFor_ += dt;
     sinceTap_ += dt;
+    playFor_ = 0;
     if (tapFramesLeft_ > 0 && --tapFramesLeft_ == 0) release(input);
     if (held_ && tapFramesLeft_ == 0 && idleFor_ > 0.3f) release(input);
     if (!held_ && idleFor_ > 0.3f && sinceTap_ >= tapInterval) {
@@ -185,19 +290,42 @@ void AutoplayBot::beforeFrame(Platform::Scene& scene, Platform::Input& input, fl
     }
     return;
   }
+  if (idleFor_ > 0) tapFramesLeft_ = 0;
   idleFor_ = 0;
-  tapFramesLeft_ = 0;
+  const bool spinning = cob->CurrentState() == CornController::State::Spin;
+  // A hit lifts the teeth while the finger stays down.
+  const bool lifted = held_ && spinning && !teethEngaged(*level);
+  if (lifted) hitThisCob_ = true;
+
+  switch (strategy_) {
+    case Strategy::HoldThroughout:
+      press(input);
+      return;
+    case Strategy::TapEachRow:
+      playFor_ += dt;
+      // The tap that started play ends as any other.
+      if (held_ && (tapFramesLeft_ == 0 || --tapFramesLeft_ == 0)) release(input);
+      if (!held_ && playFor_ >= tapRowSeconds) {
+        press(input);
+        tapFramesLeft_ = 2;
+        playFor_ = 0;
+      }
+      return;
+    case Strategy::HoldAfterHit:
+      if (hitThisCob_) {
+        press(input);
+        return;
+      }
+      break;
+    case Strategy::Bot:
+      break;
+  }
   if (threatened) {
     release(input);
     return;
   }
-  // A hit lifts the teeth while the finger stays down: lift it and press anew.
-  bool teethEngaged = false;
-  if (auto* character = level->Character()) {
-    for (const auto& c : character->colliders) teethEngaged = teethEngaged || (c && c->enabled());
-  }
-  if (held_ && !teethEngaged && cob->CurrentState() == CornController::State::Spin &&
-      !releasedForRepress_) {
+  // Lift the finger and press anew, which lowers the teeth again.
+  if (lifted && !releasedForRepress_) {
     release(input);
     releasedForRepress_ = true;
     return;

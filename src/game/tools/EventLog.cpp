@@ -76,6 +76,16 @@ void EventLog::note(const char* text) {
   line("%s", text);
 }
 
+void EventLog::detach() {
+  connections_.reset();
+  if (analytics_ && &Platform::AnalyticsSdk::current() == analytics_.get()) {
+    Platform::AnalyticsSdk::setCurrent(&analytics_->next());
+  }
+  analytics_.reset();
+  scene_ = nullptr;
+  level_ = nullptr;
+}
+
 void EventLog::attach(Platform::Scene& scene) {
   scene_ = &scene;
   connections_ +=

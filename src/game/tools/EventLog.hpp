@@ -63,6 +63,9 @@ class EventLog {
   // counter (those it has) and to the class-wide events; a scene search once,
   // not one per frame.
   void attach(Platform::Scene& scene);
+  // Ends every subscription, before the scene it attached to goes (a scene
+  // rebuilt from reloaded content is attached anew).
+  void detach();
   // The frame about to run (1 for the first).
   void setFrame(uint64_t frame) { frame_ = frame; }
   // After each frame: the polled notes.

@@ -55,7 +55,8 @@ bool RunTools::open(const ToolOptions& options, const RunIdentity& identity,
     replay_ = std::move(replay);
   }
   if (options.autoplay && !replay_) {
-    bot_ = std::make_unique<AutoplayBot>(options.autoplaySkill, identity.seed);
+    bot_ = std::make_unique<AutoplayBot>(options.autoplaySkill, identity.seed,
+                                         options.autoplayStrategy);
   }
   if (!options.recordPath.empty()) {
     recording_ = std::make_unique<InputRecording>();
@@ -117,6 +118,13 @@ void RunTools::attach(Platform::Scene& scene) {
       });
     }
   }
+}
+
+void RunTools::detach() {
+  if (scene_ && recording_) scene_->service<Platform::Input>().setPointerFeedObserver({});
+  if (log_) log_->detach();
+  connections_.reset();
+  scene_ = nullptr;
 }
 
 void RunTools::beforeFrame() {

@@ -32,6 +32,7 @@ namespace Game {
 struct ToolOptions {
   bool autoplay = false;
   float autoplaySkill = 0.8f;
+  AutoplayBot::Strategy autoplayStrategy = AutoplayBot::Strategy::Bot;
   std::string recordPath;    // --record
   std::string replayPath;    // --replay
   std::string eventLogPath;  // --event-log ("-" for standard output)
@@ -58,6 +59,9 @@ class RunTools {
             std::optional<InputRecording> replay, std::string& error);
   // Once the scene is built: the recorder, the event log, the level count.
   void attach(Platform::Scene& scene);
+  // Before the attached scene goes: a scene rebuilt from reloaded content
+  // is attached anew, and the frames, recording and log go on across it.
+  void detach();
 
   void beforeFrame();
   void afterFrame();

@@ -19,14 +19,18 @@ void runUndrawn(Platform::Scene& scene, RunTools& tools, const UndrawnRun& run,
   // over a million frames, which a long run without stats would see as memory
   // growing for no use.
   Platform::FrameTimes times(run.stats ? size_t{1} << 20 : 2);
+  Platform::Scene* current = &scene;
   for (int frame = 0; run.frames == 0 || frame < run.frames; ++frame) {
     if (run.interrupted && run.interrupted()) break;
     const Clock::time_point begin = Clock::now();
     tools.beforeFrame();
-    scene.tick(run.frameTime);
+    current->tick(run.frameTime);
     tools.afterFrame();
     if (run.stats) times.record(std::chrono::duration<double>(Clock::now() - begin).count());
     if (tools.done()) break;
+    if (run.afterFrame) {
+      if (Platform::Scene* next = run.afterFrame()) current = next;
+    }
   }
   if (run.stats && summary) *summary = times.summary();
 }

@@ -26,6 +26,10 @@ struct UndrawnRun {
   int height = 960;
   // Checked before each frame; true ends the run (a signal, say).
   std::function<bool()> interrupted;
+  // Called after each frame; a scene it returns (already attached to the
+  // tools) is run from the next frame on in place of the one before, as
+  // content reloaded while the game runs does. The frame count goes on.
+  std::function<Platform::Scene*()> afterFrame;
 };
 
 // Attaches `tools` (already opened) to `scene` and runs frames until

@@ -234,7 +234,10 @@ int DesktopHost::run(Scene& scene) {
   Clock::time_point last = Clock::now();
   float dt = options_.fixedDt > 0 ? options_.fixedDt : defaultFrameTime;
   const bool timed = options_.headless && options_.stats;
-  while (options_.frames == 0 || frames < options_.frames) {
+  // The stop hook ends this run early without changing --frames, which a
+  // later run on the same host (a scene rebuilt) counts afresh.
+  int limit = options_.frames;
+  while (limit == 0 || frames < limit) {
     if (stopSignal) {
       Log::info(std::string("corn: ") + signalName(stopSignal) + ", ending the run");
       break;
@@ -247,8 +250,8 @@ int DesktopHost::run(Scene& scene) {
     drawn = true;
     ++frames;
     // Tools that are done make this the last frame, as if --frames said so.
-    if (hooks_.stop && hooks_.stop()) options_.frames = frames;
-    bool last_frame = options_.frames > 0 && frames == options_.frames;
+    if (hooks_.stop && hooks_.stop()) limit = frames;
+    bool last_frame = limit > 0 && frames == limit;
     if (!last_frame) window_.swap();
     if (options_.fixedDt <= 0) {
       Clock::time_point now = Clock::now();
@@ -256,12 +259,11 @@ int DesktopHost::run(Scene& scene) {
       last = now;
     }
   }
-  if (timed) std::printf("stats: %s\n", frameTimes_.summary().c_str());
   int code = 0;
   if (!options_.screenshot.empty()) {
     // Closed by the user: the last frame was already shown, so draw the
     // scene once more as it stands.
-    if (!drawn || options_.frames == 0 || frames < options_.frames) {
+    if (!drawn || limit == 0 || frames < limit) {
       renderer_->render(scene, window_.drawableWidth(), window_.drawableHeight(), &stats_,
                         window_.pixelScale());
     }

@@ -85,7 +85,7 @@ class DesktopHost {
   // Off while a bot or a replay plays: the window's mouse and touches are
   // then not fed to the game.
   void setWindowPointerInput(bool on) { windowPointers_ = on; }
-  // Frame times of a headless run with --stats, printed when run() ends.
+  // Frame times of a headless run with --stats; the caller prints them, last.
   const FrameTimes& frameTimes() const { return frameTimes_; }
 
   const DesktopOptions& options() const { return options_; }

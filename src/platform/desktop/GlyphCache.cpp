@@ -145,7 +145,9 @@ char32_t GlyphCache::decode(std::string_view s, size_t& at) {
   char32_t c = 0;
   if (b < 0x80) {
     ++at;
-    return b;
+    // The fonts have no glyph for a tab; reports line columns up with them,
+    // so one reads as the space it stands for.
+    return b == '\t' ? U' ' : b;
   } else if ((b & 0xE0) == 0xC0) {
     extra = 1;
     c = b & 0x1F;

@@ -35,6 +35,25 @@ std::string readAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The kept recording is there to cover a level's every ending: its log must
+// hold a won level, then a lost one, then that level reloaded and won.
+bool coversEveryEnding(const std::string& log) {
+  std::istringstream in(log);
+  std::string line;
+  bool wonBefore = false;
+  std::optional<int> lost;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string frame, kind;
+    int level = 0, won = 0;
+    if (!(words >> frame >> kind >> level >> won) || kind != "complete") continue;
+    if (won && lost && level == *lost) return true;
+    if (won && !lost) wonBefore = true;
+    if (!won && wonBefore) lost = level;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +68,13 @@ int main(int argc, char** argv) {
   if (!problems.empty()) {
     for (const std::string& line : problems.lines()) std::fprintf(stderr, "%s\n", line.c_str());
     return 2;
+  }
+  if (!coversEveryEnding(readAll(expected))) {
+    std::fprintf(stderr,
+                 "corn-replay-check: %s does not hold a won level, a lost one and that one "
+                 "reloaded and won (scripts/determinism --update records both anew)\n",
+                 expected.c_str());
+    return 1;
   }
   Game::InputRecording recording;
   std::string error;

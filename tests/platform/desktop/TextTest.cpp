@@ -68,6 +68,12 @@ TEST_F(TextLayout, GlyphsOfACachedSizeShareOneAtlasImage) {
   EXPECT_GT(glyphs.measure(FontFace::Bold, 24, "corn"), glyphs.measure(FontFace::Regular, 24, "c"));
 }
 
+TEST_F(TextLayout, ATabIsMeasuredAndDrawnAsASpace) {
+  EXPECT_EQ(glyphs.measure(FontFace::Regular, 24, "a\tb"),
+            glyphs.measure(FontFace::Regular, 24, "a b"));
+  EXPECT_GT(glyphs.measure(FontFace::Regular, 24, "\t"), 0);
+}
+
 TEST_F(TextLayout, WrapsBetweenWordsInsideTheWidthAndAlignsLines) {
   TextStyle style;
   style.pixelSize = 20;
