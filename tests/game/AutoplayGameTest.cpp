@@ -80,7 +80,8 @@ TEST(AutoplayGame, ARecordingIsRefusedOnceItsContentHasChanged) {
 
 TEST(AutoplayGame, AQuietConsoleFoldsRepeatsAndPrintsTheStatsLast) {
   std::string out;
-  const fs::path file = scratch("all.log");
+  CornTest::TempFolder temp;
+  const fs::path file = temp / "all.log";
   ASSERT_EQ(run("--autoplay --autoplay-skill 0 --seed 1 --start-level 12 --levels 1 --frames 40000 "
                 "--stats --log-level error --log-file " +
                     file.string(),
@@ -98,7 +99,6 @@ TEST(AutoplayGame, AQuietConsoleFoldsRepeatsAndPrintsTheStatsLast) {
   kept << in.rdbuf();
   EXPECT_NE(kept.str().find("info: "), std::string::npos);
   EXPECT_EQ(kept.str().find("repeated"), std::string::npos);
-  fs::remove(file);
 }
 
 // --watch-content on a copy of the shipped content while the bot plays
@@ -107,11 +107,11 @@ TEST(AutoplayGame, AQuietConsoleFoldsRepeatsAndPrintsTheStatsLast) {
 // game playing on. The folder is looked at about once a second of wall time,
 // so the run lasts a few seconds.
 TEST(AutoplayGame, WatchedContentReloadsBetweenLevelsAndABrokenChangeOnlyReports) {
-  const fs::path folder = scratch("watched");
-  fs::remove_all(folder);
+  CornTest::TempFolder temp;
+  const fs::path folder = temp / "watched";
   fs::copy(GameTest::shippedContent(), folder, fs::copy_options::recursive);
-  const fs::path events = scratch("watched.events");
-  const fs::path out = scratch("watched.out");
+  const fs::path events = temp / "watched.events";
+  const fs::path out = temp / "watched.out";
   const pid_t child = ::fork();
   if (child == 0) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -147,7 +147,4 @@ TEST(AutoplayGame, WatchedContentReloadsBetweenLevelsAndABrokenChangeOnlyReports
   int lists = 0;
   while (std::getline(eventsIn, line)) lists += line.ends_with(" levels 14") ? 1 : 0;
   EXPECT_EQ(lists, 2);
-  fs::remove_all(folder);
-  fs::remove(events);
-  fs::remove(out);
 }
