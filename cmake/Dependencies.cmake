@@ -25,11 +25,13 @@ endif()
 # sound, and PNG screenshots. Only corn_desktop links these.
 if(CORN_DESKTOP)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
   pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
   pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
   pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
   pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+  pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+  set(CORN_GLES3_LIBS PkgConfig::GLESV2 PkgConfig::PNG PkgConfig::FREETYPE)
+  set(CORN_OPENAL_LIBS PkgConfig::OPENAL)
 endif()
 
 # Analytics: uriparser reads app links and the collector's address (corn_platform);

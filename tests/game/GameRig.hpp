@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "character/CharacterController.hpp"
 #include "game/GameScene.hpp"
 #include "game/content/ContentLoader.hpp"
-#include "character/CharacterController.hpp"
 #include "level/CornController.hpp"
+#include "level/LevelController.hpp"
 #include "level/ObstacleController.hpp"
 #include "platform/GameObject.hpp"
-#include "level/LevelController.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/DesktopHost.hpp"
 #include "platform/device/Screen.hpp"
@@ -27,7 +27,9 @@
 
 namespace GameTest {
 
-inline std::string shippedContent() { return std::string(CORN_SOURCE_DIR) + "/content"; }
+inline std::string shippedContent() {
+  return std::string(CORN_SOURCE_DIR) + "/content";
+}
 
 class GameRig {
  public:
@@ -105,7 +107,7 @@ class GameRig {
   }
   bool fingerDown() const { return down_; }
 
-  Platform::Desktop::Bitmap screenshot() const { return host->capture(); }
+  Platform::Gles3::Bitmap screenshot() const { return host->capture(); }
 
   Game::GameContent content;
   Game::GameSceneParts parts;
@@ -141,8 +143,7 @@ inline bool playLevel(GameRig& game, bool careful) {
     won = win;
     over = true;
   });
-  auto eat = Corn::LevelSystem::CharacterController::isEating.connect(
-      [&](bool e) { eating = e; });
+  auto eat = Corn::LevelSystem::CharacterController::isEating.connect([&](bool e) { eating = e; });
   game.step(2);
   game.tap();  // the start tap
   int heldWithoutEating = 0;

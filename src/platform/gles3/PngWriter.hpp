@@ -1,0 +1,30 @@
+// Writes RGBA images as PNG files (libpng): screenshots of headless runs and
+// of the real-renderer tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform::Gles3 {
+
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  // RGBA8, rows top to bottom.
+  std::vector<uint8_t> pixels;
+
+  const uint8_t* at(int x, int y) const {
+    return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                   4];
+  }
+};
+
+// False, with one error line naming the file, when it cannot be written.
+bool writePng(const std::string& path, const Bitmap& image);
+
+// Reads a PNG written by writePng (any 8-bit PNG, as RGBA); false with one
+// error line naming the file otherwise.
+bool readPng(const std::string& path, Bitmap& image);
+
+}  // namespace Platform::Gles3
