@@ -1,11 +1,39 @@
 # Every third-party library the runtime and the game use, found once.
 find_package(PkgConfig REQUIRED)
-find_package(GTest REQUIRED)
-find_package(glm REQUIRED)
-find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
-# The physics layer's engine (the float build); only src/platform/physics sees its headers.
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Bullet (the physics layer's engine, float; only src/platform/physics sees
+# its headers), uriparser, SQLite, FreeType and libpng: from source or
+# Debian's binaries, under one set of names.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDeps.cmake)
+if(EMSCRIPTEN)
+  # The browser's toolchain has a libc of its own: the header-only libraries
+  # come from Debian's packages through a folder that holds only them (never
+  # the host's /usr/include, whose C headers would shadow emscripten's), and
+  # GoogleTest is built here from Debian's source of it (which names its
+  # targets GTest::gtest, GTest::gmock and GTest::gtest_main itself).
+  set(corn_host_headers ${CMAKE_BINARY_DIR}/deps/headers)
+  file(MAKE_DIRECTORY ${corn_host_headers})
+  foreach(dir glm nlohmann)
+    if(NOT IS_DIRECTORY /usr/include/${dir})
+      message(FATAL_ERROR "/usr/include/${dir}: missing; run scripts/setup")
+    endif()
+    file(CREATE_LINK /usr/include/${dir} ${corn_host_headers}/${dir} SYMBOLIC)
+  endforeach()
+  add_library(glm::glm INTERFACE IMPORTED)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  set_target_properties(glm::glm nlohmann_json::nlohmann_json PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES ${corn_host_headers})
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  get_directory_property(saved_options COMPILE_OPTIONS)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${corn_dep_options}")
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/deps/googletest EXCLUDE_FROM_ALL)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${saved_options}")
+else()
+  find_package(GTest REQUIRED)
+  find_package(glm REQUIRED)
+  find_package(nlohmann_json 3 REQUIRED)
+endif()
 if(CORN_BENCH)
   find_package(benchmark REQUIRED)
 endif()
@@ -28,23 +56,23 @@ if(CORN_DESKTOP)
   pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
   pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
   pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
-  pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-  pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-  set(CORN_GLES3_LIBS PkgConfig::GLESV2 PkgConfig::PNG PkgConfig::FREETYPE)
+  if(NOT TARGET corn_png)
+    message(FATAL_ERROR "the desktop build needs libpng: install libpng-dev (scripts/setup)")
+  endif()
+  if(NOT TARGET corn_freetype)
+    message(FATAL_ERROR "the desktop build needs FreeType: install libfreetype-dev (scripts/setup)")
+  endif()
+  set(CORN_GLES3_LIBS PkgConfig::GLESV2 corn_png corn_freetype)
   set(CORN_OPENAL_LIBS PkgConfig::OPENAL)
 endif()
 
-# Analytics: uriparser reads app links and the collector's address (corn_platform);
-# the desktop analytics SDK keeps its outbox in SQLite and posts it with libcurl
-# (corn_analytics_desktop only). uriparser is found by header and library, since
-# its pkg-config and CMake files are installed per architecture.
-find_path(URIPARSER_INCLUDE_DIR uriparser/Uri.h REQUIRED)
-find_library(URIPARSER_LIBRARY NAMES uriparser liburiparser.so.1 REQUIRED)
-add_library(corn_uriparser INTERFACE)
-target_include_directories(corn_uriparser INTERFACE ${URIPARSER_INCLUDE_DIR})
-target_link_libraries(corn_uriparser INTERFACE ${URIPARSER_LIBRARY})
+# Analytics: uriparser (corn_uriparser) reads app links and the collector's
+# address (corn_platform); the desktop analytics SDK keeps its outbox in SQLite
+# (corn_sqlite3) and posts it with libcurl (corn_analytics_desktop only).
 if(CORN_DESKTOP)
-  pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+  if(NOT TARGET corn_sqlite3)
+    message(FATAL_ERROR "the desktop build needs SQLite: install libsqlite3-dev (scripts/setup)")
+  endif()
   pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
   # The analytics tests' local collector.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -14,7 +14,7 @@
 # corn_check_link_layering(<target>...): the link half, for the given targets.
 # Kept a function of its own so a fixture project can run it.
 function(corn_check_link_layering)
-  set(forbidden_targets "^(corn_([a-z0-9_]+_)?desktop|corn_gles3|corn_openal|corn_web|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?|FREETYPE)|corn_freetype|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
+  set(forbidden_targets "^(corn_([a-z0-9_]+_)?desktop|corn_gles3|corn_openal|corn_web|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?|FREETYPE)|corn_freetype|corn_sqlite3|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
   set(forbidden_files "(^|/)(lib)?(SDL2|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3|freetype)([_-][A-Za-z0-9_.-]*)?(\\.so[.0-9]*|\\.a)?$")
   set(forbidden_flags "^-l(SDL2[A-Za-z0-9_-]*|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3|freetype)$")
   set(offences 0)
