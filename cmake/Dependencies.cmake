@@ -66,6 +66,16 @@ if(CORN_DESKTOP)
   set(CORN_OPENAL_LIBS PkgConfig::OPENAL)
 endif()
 
+# The browser build: WebGL2 and OpenAL are emscripten's own libraries (linked
+# by corn-web's -lGL -lopenal); FreeType and libpng come from source.
+if(CORN_WEB)
+  if(NOT TARGET corn_freetype OR NOT TARGET corn_png)
+    message(FATAL_ERROR "the web build needs FreeType and libpng from source: CORN_SOURCE_DEPS=ON")
+  endif()
+  set(CORN_GLES3_LIBS corn_png corn_freetype)
+  set(CORN_OPENAL_LIBS "")
+endif()
+
 # Analytics: uriparser (corn_uriparser) reads app links and the collector's
 # address (corn_platform); the desktop analytics SDK keeps its outbox in SQLite
 # (corn_sqlite3) and posts it with libcurl (corn_analytics_desktop only).

@@ -1,6 +1,9 @@
 #include "game/tools/InputRecording.hpp"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -41,11 +44,20 @@ std::string floatText(float v) {
   return buf;
 }
 
-// Whole-token float parse: "1.5x" or "nan" are not positions.
+// Whole-token float parse: "1.5x" or "nan" are not positions. strtof in the
+// "C" locale (the game never sets another), since the browser's libc++ has no
+// float from_chars; what it takes beyond from_chars's syntax (leading blanks
+// or '+', hexadecimal) is refused first.
 bool parseFloat(const std::string& text, float& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+      text.find_first_of("xX") != std::string::npos) {
+    return false;
+  }
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out == out && out - out == 0;
+  char* ptr = nullptr;
+  errno = 0;
+  out = std::strtof(text.c_str(), &ptr);
+  return errno == 0 && ptr == end && out == out && out - out == 0;
 }
 
 template <class T>
