@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -18,11 +18,16 @@ constexpr const char* kMagic = "corn-recording 1";
 const char* kindName(Platform::PointerFeed::Kind kind) {
   using K = Platform::PointerFeed::Kind;
   switch (kind) {
-    case K::Down: return "down";
-    case K::Move: return "move";
-    case K::Up: return "up";
-    case K::Cancel: return "cancel";
-    case K::ReleaseAll: return "release-all";
+    case K::Down:
+      return "down";
+    case K::Move:
+      return "move";
+    case K::Up:
+      return "up";
+    case K::Cancel:
+      return "cancel";
+    case K::ReleaseAll:
+      return "release-all";
   }
   return "?";
 }
@@ -109,8 +114,8 @@ bool InputRecording::read(std::istream& in, InputRecording& r, std::string& erro
     const std::string value = line.size() > prefix.size() ? line.substr(prefix.size()) : "";
     const std::string k = key;
     if (k == "seed" && !parseInt(value, r.seed)) return fail("seed is not a 32-bit number");
-    if (k == "frame-time" && (!parseFloat(value, r.frameTime) || r.frameTime <= 0 ||
-                              r.frameTime > 1)) {
+    if (k == "frame-time" &&
+        (!parseFloat(value, r.frameTime) || r.frameTime <= 0 || r.frameTime > 1)) {
       return fail("frame-time is not a number of seconds in (0, 1]");
     }
     if (k == "content-hash") r.contentHash = value;
@@ -151,13 +156,22 @@ void feedInput(Platform::Input& input, const Platform::PointerFeed& f) {
   const auto button = static_cast<Platform::MouseButton>(mouse ? -1 - f.id : 0);
   switch (f.kind) {
     case K::Down:
-      if (mouse) input.mouseButtonDown(button, f.position); else input.touchBegan(f.id, f.position);
+      if (mouse)
+        input.mouseButtonDown(button, f.position);
+      else
+        input.touchBegan(f.id, f.position);
       break;
     case K::Move:
-      if (mouse) input.mouseMoved(f.position); else input.touchMoved(f.id, f.position);
+      if (mouse)
+        input.mouseMoved(f.position);
+      else
+        input.touchMoved(f.id, f.position);
       break;
     case K::Up:
-      if (mouse) input.mouseButtonUp(button, f.position); else input.touchEnded(f.id, f.position);
+      if (mouse)
+        input.mouseButtonUp(button, f.position);
+      else
+        input.touchEnded(f.id, f.position);
       break;
     case K::Cancel:
       input.touchCancelled(f.id);

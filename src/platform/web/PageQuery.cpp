@@ -10,7 +10,7 @@ namespace {
 
 EM_JS(char*, corn_query_get, (const char* key), {
   var value = new URLSearchParams(location.search).get(UTF8ToString(key));
-  if (value === null) return 0;
+  if (value == = null) return 0;
   var size = lengthBytesUTF8(value) + 1;
   var text = _malloc(size);
   stringToUTF8(value, text, size);

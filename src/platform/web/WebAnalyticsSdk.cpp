@@ -22,11 +22,13 @@ WebAnalyticsSdk* sending = nullptr;
 
 EM_JS(void, corn_analytics_post, (const char* url, const char* body, double upTo), {
   fetch(UTF8ToString(url), {
-    method: 'POST',
-    headers: {'Content-Type': 'application/json'},
-    body: UTF8ToString(body),
-    keepalive: true
-  }).then(function(r) { Module['_corn_analytics_answer'](upTo, r.ok ? 1 : 0); },
+    method : 'POST',
+    headers : {'Content-Type' : 'application/json'},
+    body : UTF8ToString(body),
+    keepalive : true
+  })
+      .then(
+          function(r) { Module['_corn_analytics_answer'](upTo, r.ok ? 1 : 0); },
           function() { Module['_corn_analytics_answer'](upTo, 0); });
 });
 
@@ -44,7 +46,8 @@ WebAnalyticsSdk::WebAnalyticsSdk(std::string outboxFile, std::string collectorUr
   if (collectorUrl.rfind("http://", 0) == 0 || collectorUrl.rfind("https://", 0) == 0) {
     url_ = std::move(collectorUrl);
   } else if (!collectorUrl.empty()) {
-    Log::error("analytics: the collector address is not an http or https URL; events stay in the outbox");
+    Log::error(
+        "analytics: the collector address is not an http or https URL; events stay in the outbox");
   }
   load();
   sending = this;
@@ -156,5 +159,6 @@ void WebAnalyticsSdk::delivered(int64_t upToId, bool ok) {
 }  // namespace Platform::Web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void corn_analytics_answer(double upTo, int ok) {
-  if (Platform::Web::sending) Platform::Web::sending->delivered(static_cast<int64_t>(upTo), ok != 0);
+  if (Platform::Web::sending)
+    Platform::Web::sending->delivered(static_cast<int64_t>(upTo), ok != 0);
 }

@@ -47,8 +47,8 @@ class WebAnalyticsSdk final : public AnalyticsSdk {
 
  private:
   struct Event {
-    int64_t id = 0;    // order in the outbox
-    std::string uid;   // the event's id for the collector
+    int64_t id = 0;   // order in the outbox
+    std::string uid;  // the event's id for the collector
     std::string name;
     std::string params;  // a JSON object
     int64_t createdMs = 0;

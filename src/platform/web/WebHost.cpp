@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +18,19 @@ namespace Platform::Web {
 
 namespace {
 
-enum PointerKind { Down = 0, Move = 1, Up = 2, Cancel = 3, MouseDown = 4, MouseMove = 5, MouseUp = 6 };
+enum PointerKind {
+  Down = 0,
+  Move = 1,
+  Up = 2,
+  Cancel = 3,
+  MouseDown = 4,
+  MouseMove = 5,
+  MouseUp = 6
+};
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   auto* host = static_cast<WebHost*>(user);
-  int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Down
+  int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Down
              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Move
              : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Up
                                                   : Cancel;
@@ -64,10 +73,10 @@ void frameCallback(void* user) {
 // Emscripten's OpenAL makes one Web Audio context per AL context; each was
 // created suspended if no gesture came first.
 EM_JS(void, corn_resume_audio, (), {
-  if (typeof AL === 'undefined' || !AL.contexts) return;
+  if (typeof AL == = 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var c = AL.contexts[id];
-    if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
+    if (c&& c.audioCtx&& c.audioCtx.state != = 'running') c.audioCtx.resume();
   }
 });
 
@@ -127,6 +136,8 @@ void WebHost::attach(Scene& scene) {
   scene_ = &scene;
   scene.service<AudioSystem>().setOutput(output_.get());
   updateSize();
+  // The file as restored at start is already in IndexedDB.
+  persistSaves();
 }
 
 void WebHost::detach() {
@@ -241,9 +252,21 @@ void WebHost::frame() {
   if (hooks_.before) hooks_.before();
   scene_->tick(dt);
   if (hooks_.after) hooks_.after();
+  persistSaves();
   renderer_->render(*scene_, width_, height_, nullptr, static_cast<float>(pixelRatio_));
   frameTimes_.record((emscripten_get_now() - now) / 1000.0);
   ++frames_;
+}
+
+void WebHost::persistSaves() {
+  // Every save writes a new file and renames it into place, so a new inode
+  // means a new save; stat on the memory file system costs next to nothing.
+  static const std::string path =
+      std::string(WebStorage::folder) + "/" + PreferenceStore::kFileName;
+  struct stat info {};
+  const unsigned long inode = ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+  if (inode != 0 && inode != savedInode_) WebStorage::persist();
+  savedInode_ = inode;
 }
 
 void WebHost::runForever() {

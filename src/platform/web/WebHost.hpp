@@ -83,6 +83,8 @@ class WebHost {
  private:
   void updateSize();
   int touchSlot(long identifier, bool add);
+  // Copies the preferences to IndexedDB after each save.
+  void persistSaves();
 
   WebOptions options_;
   intptr_t context_ = 0;
@@ -100,6 +102,7 @@ class WebHost {
   double pixelRatio_ = 1;
   double lastTime_ = 0;
   uint64_t frames_ = 0;
+  unsigned long savedInode_ = 0;
   FrameTimes frameTimes_{1 << 16};
   static constexpr int maxTouches = 10;
   long touches_[maxTouches] = {};

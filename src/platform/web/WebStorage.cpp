@@ -15,32 +15,44 @@ std::function<void()>& readyCallback() {
 
 EM_JS(void, corn_storage_restore, (const char* folder), {
   var path = UTF8ToString(folder);
-  try { FS.mkdir(path); } catch (e) {}
+  try {
+    FS.mkdir(path);
+  } catch (e) {
+  }
   FS.mount(IDBFS, {}, path);
-  FS.syncfs(true, function(err) {
-    if (err) console.error('storage: cannot read the saved data (' + err + '); starting without it');
-    Module['_corn_storage_ready']();
-  });
+  FS.syncfs(
+      true, function(err) {
+        if (err)
+          console.error('storage: cannot read the saved data (' + err + '); starting without it');
+        Module['_corn_storage_ready']();
+      });
 });
 
 EM_JS(void, corn_storage_persist, (), {
-  if (Module.cornSync === undefined) Module.cornSync = { running: false, again: false, done: 0 };
+  if (Module.cornSync == = undefined) Module.cornSync = {running : false, again : false, done : 0};
   var s = Module.cornSync;
-  if (s.running) { s.again = true; return; }
+  if (s.running) {
+    s.again = true;
+    return;
+  }
   s.running = true;
   var run = function() {
-    FS.syncfs(false, function(err) {
-      if (err) console.error('storage: cannot write the saved data (' + err + ')');
-      s.done++;
-      if (s.again) { s.again = false; run(); } else { s.running = false; }
-    });
+    FS.syncfs(
+        false, function(err) {
+          if (err) console.error('storage: cannot write the saved data (' + err + ')');
+          s.done++;
+          if (s.again) {
+            s.again = false;
+            run();
+          } else {
+            s.running = false;
+          }
+        });
   };
   run();
 });
 
-EM_JS(int, corn_storage_persisted, (), {
-  return Module.cornSync ? Module.cornSync.done : 0;
-});
+EM_JS(int, corn_storage_persisted, (), { return Module.cornSync ? Module.cornSync.done : 0; });
 
 }  // namespace
 

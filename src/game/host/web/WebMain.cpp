@@ -65,7 +65,10 @@ Page* page = nullptr;
 EM_JS(void, corn_replay_done, (int code), { window.cornReplayDone = code; });
 
 EM_JS(void, corn_publish_state, (double frames, int hidden, int paused, int failed), {
-  window.cornState = {frames: frames, hidden: !!hidden, soundPaused: !!paused, failed: !!failed};
+  if (frames >= 1 && window.cornFirstFrame == = undefined)
+    window.cornFirstFrame = performance.now();
+  window
+      .cornState = {frames : frames, hidden : !!hidden, soundPaused : !!paused, failed : !!failed};
 });
 
 std::optional<float> queryNumber(const char* key) {
@@ -152,7 +155,8 @@ void startGame() {
   using namespace Platform;
   const bool memoryRecord = PageQuery::get("memory-record").value_or("0") == "1";
   if (!memoryRecord) Preferences::open(Web::WebStorage::folder);
-  std::string outbox = memoryRecord ? "" : std::string(Web::WebStorage::folder) + "/analytics-outbox.json";
+  std::string outbox =
+      memoryRecord ? "" : std::string(Web::WebStorage::folder) + "/analytics-outbox.json";
   page->analytics = std::make_unique<Web::WebAnalyticsSdk>(outbox, collectorUrl());
   AnalyticsSdk::setCurrent(page->analytics.get());
   page->social = std::make_unique<Web::WebSocialSdk>(PageQuery::get("link").value_or(""),
