@@ -144,13 +144,19 @@ const labelInk = (r, g, b) => r > 235 && g > 235 && b > 235;
 const results = [];
 async function test(name, body) {
   const begin = Date.now();
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error('no result within 180 s')), 180000);
+  });
   try {
-    await body();
+    await Promise.race([body(), limit]);
     results.push({ name, ok: true });
     console.log(`ok    ${name} (${((Date.now() - begin) / 1000).toFixed(1)} s)`);
   } catch (e) {
     results.push({ name, ok: false });
     console.log(`FAIL  ${name}: ${e.message}`);
+  } finally {
+    clearTimeout(timer);
   }
 }
 function check(condition, message) { if (!condition) throw new Error(message); }
@@ -295,7 +301,8 @@ async function measure() {
     const times = (await page.evaluate(() => Module.ccall('corn_frame_times', 'string', [], []))).split(' ');
     const metrics = await page.metrics();
     const wasmBytes = await page.evaluate(() => Module.HEAPU8.length);
-    return { sizes, firstFrameMs: firstFrame, medianMs: +times[0], p99Ms: +times[1], frames: +times[2],
+    return { sizes, firstFrameMs: firstFrame, updateMedianMs: +times[0], updateP99Ms: +times[1],
+             medianMs: +times[2], p99Ms: +times[3], frames: +times[4],
              jsHeap: metrics.JSHeapUsedSize, wasmHeap: wasmBytes };
   });
 }
@@ -313,7 +320,8 @@ if (figures) {
   for (const [f, s] of Object.entries(figures.sizes)) console.log(`  ${f}: ${mb(s.raw)} MB, ${mb(s.gzip)} MB gzipped`);
   console.log(`  page transfer, gzipped: ${mb(total)} MB`);
   console.log(`  navigation to first frame: ${figures.firstFrameMs.toFixed(0)} ms`);
-  console.log(`  our work per frame over a played level (${figures.frames} frames): median ${figures.medianMs.toFixed(2)} ms, p99 ${figures.p99Ms.toFixed(2)} ms`);
+  console.log(`  the game's update per frame over a played level (${figures.frames} frames): median ${figures.updateMedianMs.toFixed(2)} ms, p99 ${figures.updateP99Ms.toFixed(2)} ms`);
+  console.log(`  the whole frame of ours (update and WebGL calls): median ${figures.medianMs.toFixed(2)} ms, p99 ${figures.p99Ms.toFixed(2)} ms`);
   console.log(`  page memory: wasm heap ${mb(figures.wasmHeap)} MB, JS heap ${mb(figures.jsHeap)} MB`);
 }
 const failed = results.filter((r) => !r.ok).length;

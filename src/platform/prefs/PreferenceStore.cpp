@@ -39,6 +39,9 @@ bool makeFolders(FileOperations& files, const std::filesystem::path& folder, std
   std::filesystem::path path;
   for (const auto& part : folder) {
     path /= part;
+    // The root is always there; some systems (the browser's file system)
+    // answer mkdir("/") with EINVAL rather than EEXIST.
+    if (path == path.root_path()) continue;
     if (files.makeFolder(path.c_str(), 0700) == 0) {
       std::filesystem::path parent = path.parent_path().empty() ? "." : path.parent_path();
       int fd = files.openFolder(parent.c_str());

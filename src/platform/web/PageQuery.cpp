@@ -8,14 +8,17 @@ namespace Platform::Web {
 
 namespace {
 
+// JavaScript, kept as written.
+// clang-format off
 EM_JS(char*, corn_query_get, (const char* key), {
   var value = new URLSearchParams(location.search).get(UTF8ToString(key));
-  if (value == = null) return 0;
+  if (value === null) return 0;
   var size = lengthBytesUTF8(value) + 1;
   var text = _malloc(size);
   stringToUTF8(value, text, size);
   return text;
 });
+// clang-format on
 
 }  // namespace
 

@@ -20,6 +20,8 @@ namespace {
 
 WebAnalyticsSdk* sending = nullptr;
 
+// JavaScript, kept as written.
+// clang-format off
 EM_JS(void, corn_analytics_post, (const char* url, const char* body, double upTo), {
   fetch(UTF8ToString(url), {
     method : 'POST',
@@ -31,6 +33,7 @@ EM_JS(void, corn_analytics_post, (const char* url, const char* body, double upTo
           function(r) { Module['_corn_analytics_answer'](upTo, r.ok ? 1 : 0); },
           function() { Module['_corn_analytics_answer'](upTo, 0); });
 });
+// clang-format on
 
 std::string randomId() {
   static std::mt19937_64 ids{std::random_device{}()};

@@ -72,13 +72,16 @@ void frameCallback(void* user) {
 
 // Emscripten's OpenAL makes one Web Audio context per AL context; each was
 // created suspended if no gesture came first.
+// JavaScript, kept as written.
+// clang-format off
 EM_JS(void, corn_resume_audio, (), {
-  if (typeof AL == = 'undefined' || !AL.contexts) return;
+  if (typeof AL === 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var c = AL.contexts[id];
-    if (c&& c.audioCtx&& c.audioCtx.state != = 'running') c.audioCtx.resume();
+    if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
   }
 });
+// clang-format on
 
 }  // namespace
 
@@ -250,7 +253,9 @@ void WebHost::frame() {
   lastTime_ = now;
   updateSize();
   if (hooks_.before) hooks_.before();
+  const double tickBegin = emscripten_get_now();
   scene_->tick(dt);
+  updateTimes_.record((emscripten_get_now() - tickBegin) / 1000.0);
   if (hooks_.after) hooks_.after();
   persistSaves();
   renderer_->render(*scene_, width_, height_, nullptr, static_cast<float>(pixelRatio_));

@@ -68,9 +68,11 @@ class WebHost {
   // Hands the frame loop to the browser; returns at once.
   void runForever();
 
-  // The page's own work per frame (tick and draw calls, not the browser's
-  // compositing), seconds.
+  // The page's own work per frame, seconds: the whole frame (the game's
+  // update and the WebGL calls that draw it, not the browser's compositing),
+  // and the game's update alone.
   const FrameTimes& frameTimes() const { return frameTimes_; }
+  const FrameTimes& updateTimes() const { return updateTimes_; }
   uint64_t framesDrawn() const { return frames_; }
   bool hidden() const { return hidden_; }
   OpenAl::AudioDevice& audio() { return audio_; }
@@ -104,6 +106,7 @@ class WebHost {
   uint64_t frames_ = 0;
   unsigned long savedInode_ = 0;
   FrameTimes frameTimes_{1 << 16};
+  FrameTimes updateTimes_{1 << 16};
   static constexpr int maxTouches = 10;
   long touches_[maxTouches] = {};
   bool touchUsed_[maxTouches] = {};

@@ -13,6 +13,8 @@ std::function<void()>& readyCallback() {
   return callback;
 }
 
+// JavaScript, kept as written.
+// clang-format off
 EM_JS(void, corn_storage_restore, (const char* folder), {
   var path = UTF8ToString(folder);
   try {
@@ -27,9 +29,12 @@ EM_JS(void, corn_storage_restore, (const char* folder), {
         Module['_corn_storage_ready']();
       });
 });
+// clang-format on
 
+// JavaScript, kept as written.
+// clang-format off
 EM_JS(void, corn_storage_persist, (), {
-  if (Module.cornSync == = undefined) Module.cornSync = {running : false, again : false, done : 0};
+  if (Module.cornSync === undefined) Module.cornSync = {running : false, again : false, done : 0};
   var s = Module.cornSync;
   if (s.running) {
     s.again = true;
@@ -51,6 +56,7 @@ EM_JS(void, corn_storage_persist, (), {
   };
   run();
 });
+// clang-format on
 
 EM_JS(int, corn_storage_persisted, (), { return Module.cornSync ? Module.cornSync.done : 0; });
 

@@ -62,14 +62,15 @@ struct Page {
 
 Page* page = nullptr;
 
+// JavaScript, kept as written.
+// clang-format off
 EM_JS(void, corn_replay_done, (int code), { window.cornReplayDone = code; });
 
 EM_JS(void, corn_publish_state, (double frames, int hidden, int paused, int failed), {
-  if (frames >= 1 && window.cornFirstFrame == = undefined)
-    window.cornFirstFrame = performance.now();
-  window
-      .cornState = {frames : frames, hidden : !!hidden, soundPaused : !!paused, failed : !!failed};
+  if (frames >= 1 && window.cornFirstFrame === undefined) window.cornFirstFrame = performance.now();
+  window.cornState = {frames: frames, hidden: !!hidden, soundPaused: !!paused, failed: !!failed};
 });
+// clang-format on
 
 std::optional<float> queryNumber(const char* key) {
   auto text = PageQuery::get(key);
@@ -196,14 +197,17 @@ void startGame() {
 
 }  // namespace
 
-// Frame-time figures for the measuring script: "median p99 frames" in ms.
+// Frame-time figures for the measuring script, in ms: "update-median
+// update-p99 frame-median frame-p99 frames".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* corn_frame_times() {
   static std::string text;
   if (!page || !page->host) return "";
+  const auto& u = page->host->updateTimes();
   const auto& t = page->host->frameTimes();
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%.4f %.4f %zu", t.percentile(50) * 1000.0,
-                t.percentile(99) * 1000.0, t.frames());
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.4f %.4f %.4f %.4f %zu", u.percentile(50) * 1000.0,
+                u.percentile(99) * 1000.0, t.percentile(50) * 1000.0, t.percentile(99) * 1000.0,
+                t.frames());
   text = buf;
   return text.c_str();
 }
