@@ -212,7 +212,7 @@ async function full() {
       text = await readPageFile(page, '/tmp/events.log');
       if (text.includes('level_finish')) break;
     }
-    check(/ eaten|score/.test(text) || text.includes('level_finish'), 'no seed eaten by touch');
+    check(/^\d+ score /m.test(text), 'no seed eaten under touch play');
     check(text.includes('level_finish'), 'the level did not end under touch play');
   }));
 
