@@ -67,13 +67,27 @@ endif()
 # sound, and PNG screenshots. Only corn_desktop links these.
 if(CORN_DESKTOP)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
   pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
   pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
   pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
   if(NOT TARGET corn_png)
     message(FATAL_ERROR "the desktop build needs libpng: install libpng-dev (scripts/setup)")
   endif()
+  if(NOT TARGET corn_freetype)
+    message(FATAL_ERROR "the desktop build needs FreeType: install libfreetype-dev (scripts/setup)")
+  endif()
+  set(CORN_GLES3_LIBS PkgConfig::GLESV2 corn_png corn_freetype)
+  set(CORN_OPENAL_LIBS PkgConfig::OPENAL)
+endif()
+
+# The browser build: WebGL2 and OpenAL are emscripten's own libraries (linked
+# by corn-web's -lGL -lopenal); FreeType and libpng come from source.
+if(CORN_WEB)
+  if(NOT TARGET corn_freetype OR NOT TARGET corn_png)
+    message(FATAL_ERROR "the web build needs FreeType and libpng from source: CORN_SOURCE_DEPS=ON")
+  endif()
+  set(CORN_GLES3_LIBS corn_png corn_freetype)
+  set(CORN_OPENAL_LIBS "")
 endif()
 
 # Analytics: uriparser (corn_uriparser) reads app links and the collector's

@@ -1,21 +1,22 @@
-# The layering rule, enforced by the build: nothing above the desktop backend
-# includes or links SDL, GL, EGL, OpenAL, curl, SQLite (or the backend
-# itself), so the game and the runtime build for a phone's host unchanged.
+# The layering rule, enforced by the build: nothing above the backends (the
+# desktop's, the browser's, and the GL renderer and sound device they share) includes or links
+# SDL, GL, EGL, OpenAL, curl, SQLite, FreeType (or a backend itself), so the
+# game and the runtime build for a phone's host unchanged.
 #
 # - Includes: cmake/LayeringCheck.cmake reads the sources; it runs before
 #   corn_platform compiles and again whenever a source or header changes, and
 #   fails the build with one line per offending include.
 # - Links: at the end of configuration every library defined in src/ other
-#   than the desktop backends (corn_desktop, corn_<name>_desktop) is walked through its link libraries, direct and
+#   than the backends (corn_desktop, corn_<name>_desktop, corn_gles3, corn_openal, corn_web) is walked through its link libraries, direct and
 #   transitive; one that reaches the backend or a display, sound, network or
 #   storage library fails the configuration with a line naming the library and the path.
 
 # corn_check_link_layering(<target>...): the link half, for the given targets.
 # Kept a function of its own so a fixture project can run it.
 function(corn_check_link_layering)
-  set(forbidden_targets "^(corn_([a-z0-9_]+_)?desktop|corn_sqlite3|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?)|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
-  set(forbidden_files "(^|/)(lib)?(SDL2|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3)([_-][A-Za-z0-9_.-]*)?(\\.so[.0-9]*|\\.a)?$")
-  set(forbidden_flags "^-l(SDL2[A-Za-z0-9_-]*|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3)$")
+  set(forbidden_targets "^(corn_([a-z0-9_]+_)?desktop|corn_gles3|corn_openal|corn_web|PkgConfig::(SDL2|SDL2_TTF|GLESV2|EGL|OPENAL|CURL|LIBCURL|SQLITE3?|FREETYPE)|corn_freetype|corn_sqlite3|SDL2::.*|OpenGL::.*|OpenAL::.*|CURL::.*|SQLite::.*)$")
+  set(forbidden_files "(^|/)(lib)?(SDL2|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3|freetype)([_-][A-Za-z0-9_.-]*)?(\\.so[.0-9]*|\\.a)?$")
+  set(forbidden_flags "^-l(SDL2[A-Za-z0-9_-]*|GL|GLESv[0-9]+|EGL|openal|curl|sqlite3|freetype)$")
   set(offences 0)
   foreach(library IN LISTS ARGN)
     set(queue "${library}")
@@ -32,8 +33,8 @@ function(corn_check_link_layering)
          OR item MATCHES "${forbidden_files}" OR item MATCHES "${forbidden_flags}"))
         # One unwrapped line per offence; the error that fails the
         # configuration follows once all are listed.
-        message(NOTICE "layering: ${library} links ${item} (${path}); only the desktop "
-                       "backends and the executables may link the desktop backend, SDL, GL, EGL, OpenAL, curl or SQLite")
+        message(NOTICE "layering: ${library} links ${item} (${path}); only the "
+                       "backends and the executables may link a backend, SDL, GL, EGL, OpenAL, curl, SQLite or FreeType")
         math(EXPR offences "${offences} + 1")
         continue()
       endif()
@@ -76,13 +77,13 @@ function(corn_check_link_layering)
   endif()
 endfunction()
 
-# Every library that src/ defines, except the desktop backends.
+# Every library that src/ defines, except the backends.
 function(corn_check_src_link_layering)
   get_property(targets DIRECTORY "${PROJECT_SOURCE_DIR}/src" PROPERTY BUILDSYSTEM_TARGETS)
   set(libraries "")
   foreach(target IN LISTS targets)
     get_target_property(type "${target}" TYPE)
-    if(type MATCHES "_LIBRARY$" AND NOT target MATCHES "^corn_([a-z0-9_]+_)?desktop$")
+    if(type MATCHES "_LIBRARY$" AND NOT target MATCHES "^corn_(([a-z0-9_]+_)?desktop|gles3|openal|web)$")
       list(APPEND libraries "${target}")
     endif()
   endforeach()

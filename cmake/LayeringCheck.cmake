@@ -4,16 +4,24 @@
 # include that crosses a layer, naming the file and the line.
 #
 # The layers, from the bottom:
-# - the desktop backends, src/platform/desktop and src/platform/<name>_desktop
-#   (corn_desktop, corn_analytics_desktop...): the one place for SDL, GL, EGL,
-#   OpenAL, curl and SQLite headers.
+# - the backends, each the one place for its host's headers:
+#   - src/platform/desktop and src/platform/<name>_desktop (corn_desktop,
+#     corn_analytics_desktop...): SDL, GL, EGL, OpenAL, curl and SQLite;
+#   - src/platform/gles3 (corn_gles3), the renderer every GL host shares: GL
+#     and FreeType;
+#   - src/platform/openal (corn_openal), the sound device every host shares:
+#     OpenAL;
+#   - src/platform/web (corn_web), the browser's host: emscripten, GL and
+#     OpenAL (emscripten's own).
+#   A desktop or web backend may include the shared backends' headers; no
+#   backend includes another's otherwise.
 # - src/platform/jni: the Java bridge, the one place for <jni.h>.
 # - the rest of src/platform: the runtime, which a phone's host also builds;
 #   none of the above, nor the backends' or the bridge's headers.
 # - everything else under src (the game): the same as the runtime. The game
 #   talks to the host only through the runtime's interfaces.
-# The desktop executable's own sources, src/game/host/ (its main.cpp, its
-# command line and glue that only the executable compiles, never corn_logic),
+# The executables' own sources, src/game/host/ (their main.cpp files, the
+# command line and glue that only the executables compile, never corn_logic),
 # wire the game to the backends; they are the one part of the game that may
 # include them.
 # The developer screens (src/game/screens) are game code like any other: they
@@ -27,11 +35,64 @@ if(NOT CORN_LAYERING_ROOT)
 endif()
 get_filename_component(root "${CORN_LAYERING_ROOT}" ABSOLUTE)
 
-# Headers of the display, sound, network and storage libraries.
-set(media_headers "^(SDL2?/.*|SDL(_[A-Za-z0-9_]+)?\\.h|GL/.*|GLES[0-9]*/.*|EGL/.*|KHR/.*|AL/.*|curl/.*|sqlite3(ext)?\\.h)$")
+# Headers of the display, sound, network, storage, font and browser libraries,
+# by library.
+set(gl_headers "^(GL/.*|GLES[0-9]*/.*|KHR/.*)$")
+set(font_headers "^(ft2build\\.h|freetype2?/.*)$")
+set(sound_headers "^AL/.*$")
+set(browser_headers "^emscripten(/.*|\\.h)$")
+set(media_headers "^(SDL2?/.*|SDL(_[A-Za-z0-9_]+)?\\.h|GL/.*|GLES[0-9]*/.*|EGL/.*|KHR/.*|AL/.*|curl/.*|sqlite3(ext)?\\.h|ft2build\\.h|freetype2?/.*|emscripten(/.*|\\.h))$")
 set(desktop_folder "platform/([a-z0-9_]+_)?desktop/")
 set(desktop_headers "(^|/)${desktop_folder}|^(\\.\\./)+([a-z0-9_]+_)?desktop/")
+set(gles3_headers "(^|/)platform/gles3/|^(\\.\\./)+gles3/")
+set(openal_headers "(^|/)platform/openal/|^(\\.\\./)+openal/")
+set(web_headers "(^|/)platform/web/|^(\\.\\./)+web/")
 set(jni_headers "^jni\\.h$|(^|/)platform/jni/|^(\\.\\./)+jni/")
+set(only_backends "which only the backends (src/platform/desktop, src/platform/*_desktop, src/platform/gles3, src/platform/openal, src/platform/web) may include")
+
+# Why `header` may not be included by a file of `layer`, or nothing.
+function(layering_why layer header out)
+  set(why "")
+  if(layer STREQUAL "desktop")
+    if(header MATCHES "${browser_headers}" OR header MATCHES "${font_headers}")
+      set(why "which a desktop backend leaves to the backend that owns it")
+    elseif(header MATCHES "${web_headers}")
+      set(why "the web backend's header, which the desktop backends do not include")
+    endif()
+  elseif(layer STREQUAL "gles3")
+    if(header MATCHES "${media_headers}" AND NOT header MATCHES "${gl_headers}"
+       AND NOT header MATCHES "${font_headers}")
+      set(why "which the GL renderer (src/platform/gles3) leaves to the hosts: it draws with GL and FreeType only")
+    elseif(header MATCHES "${desktop_headers}" OR header MATCHES "${web_headers}")
+      set(why "a host backend's header, which the GL renderer every host shares does not include")
+    endif()
+  elseif(layer STREQUAL "openal")
+    if(header MATCHES "${media_headers}" AND NOT header MATCHES "${sound_headers}")
+      set(why "which the sound device (src/platform/openal) leaves to the hosts: it plays through OpenAL only")
+    elseif(header MATCHES "${desktop_headers}" OR header MATCHES "${web_headers}"
+           OR header MATCHES "${gles3_headers}")
+      set(why "another backend's header, which the sound device every host shares does not include")
+    endif()
+  elseif(layer STREQUAL "web")
+    if(header MATCHES "${media_headers}" AND NOT header MATCHES "${gl_headers}"
+       AND NOT header MATCHES "${sound_headers}" AND NOT header MATCHES "${browser_headers}")
+      set(why "which the web backend (src/platform/web) does not have: it reaches the browser through emscripten, GL and OpenAL")
+    elseif(header MATCHES "${desktop_headers}")
+      set(why "a desktop backend's header, which the web backend does not include")
+    endif()
+  else()
+    if(header MATCHES "${media_headers}")
+      set(why "${only_backends}")
+    elseif(header MATCHES "${desktop_headers}" OR header MATCHES "${gles3_headers}"
+           OR header MATCHES "${openal_headers}" OR header MATCHES "${web_headers}")
+      set(why "a backend's header, which only the backends and the executables' src/game/host/ may include")
+    endif()
+  endif()
+  if(NOT why AND NOT layer MATCHES "^(jni|desktop)$" AND header MATCHES "${jni_headers}")
+    set(why "which only src/platform/jni may include")
+  endif()
+  set(${out} "${why}" PARENT_SCOPE)
+endfunction()
 
 file(GLOB_RECURSE sources RELATIVE "${root}"
   "${root}/src/*.cpp" "${root}/src/*.cc" "${root}/src/*.hpp" "${root}/src/*.h" "${root}/src/*.inl")
@@ -39,12 +100,20 @@ list(SORT sources)
 
 set(violations 0)
 foreach(rel IN LISTS sources)
-  if(rel MATCHES "^src/${desktop_folder}" OR rel MATCHES "^src/game/host/")
+  if(rel MATCHES "^src/game/host/")
     continue()
   endif()
-  set(allow_jni OFF)
-  if(rel MATCHES "^src/platform/jni/")
-    set(allow_jni ON)
+  set(layer other)
+  if(rel MATCHES "^src/${desktop_folder}")
+    set(layer desktop)
+  elseif(rel MATCHES "^src/platform/gles3/")
+    set(layer gles3)
+  elseif(rel MATCHES "^src/platform/openal/")
+    set(layer openal)
+  elseif(rel MATCHES "^src/platform/web/")
+    set(layer web)
+  elseif(rel MATCHES "^src/platform/jni/")
+    set(layer jni)
   endif()
 
   # Most files include nothing of interest: a cheap pass finds those.
@@ -52,9 +121,8 @@ foreach(rel IN LISTS sources)
   set(suspect OFF)
   foreach(line IN LISTS includes)
     if(line MATCHES "include[ \t]*[<\"]([^>\"]+)[>\"]")
-      set(header "${CMAKE_MATCH_1}")
-      if(header MATCHES "${media_headers}" OR header MATCHES "${desktop_headers}"
-         OR (NOT allow_jni AND header MATCHES "${jni_headers}"))
+      layering_why(${layer} "${CMAKE_MATCH_1}" why)
+      if(why)
         set(suspect ON)
       endif()
     endif()
@@ -81,14 +149,7 @@ foreach(rel IN LISTS sources)
     else()
       set(shown "\"${header}\"")
     endif()
-    set(why "")
-    if(header MATCHES "${media_headers}")
-      set(why "which only the desktop backends (src/platform/desktop, src/platform/*_desktop) may include")
-    elseif(header MATCHES "${desktop_headers}")
-      set(why "a desktop backend's header, which only the backends and the executable's src/game/host/ may include")
-    elseif(NOT allow_jni AND header MATCHES "${jni_headers}")
-      set(why "which only src/platform/jni may include")
-    endif()
+    layering_why(${layer} "${header}" why)
     if(why)
       message(NOTICE "layering: ${rel}:${number}: includes ${shown}, ${why}")
       math(EXPR violations "${violations} + 1")

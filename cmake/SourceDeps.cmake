@@ -136,6 +136,10 @@ if(CORN_SOURCE_DEPS)
   set_directory_properties(PROPERTIES COMPILE_OPTIONS "${corn_dep_options}")
   add_subdirectory(${freetype_tree} ${CMAKE_BINARY_DIR}/deps/freetype EXCLUDE_FROM_ALL)
   set_directory_properties(PROPERTIES COMPILE_OPTIONS "${saved_options}")
+  # Its gzip module's own inflate copy has the same external names as zlib's:
+  # a program that links libpng too would have both. It uses our zlib instead.
+  target_compile_definitions(freetype PRIVATE FT_CONFIG_OPTION_SYSTEM_ZLIB)
+  target_link_libraries(freetype PRIVATE corn_zlib)
   add_library(corn_freetype INTERFACE)
   target_link_libraries(corn_freetype INTERFACE freetype)
 else()

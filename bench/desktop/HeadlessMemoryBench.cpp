@@ -84,7 +84,7 @@ void BM_HeadlessResidentMemoryUnderLoad(benchmark::State& state) {
   state.counters["growth_pct"] = start > 0 ? 100.0 * (end - start) / start : 0.0;
 }
 BENCHMARK(BM_HeadlessResidentMemoryUnderLoad)
-    ->Arg(DesktopRenderer::kFramesInFlight)
+    ->Arg(Gles3::Renderer::kFramesInFlight)
     ->Arg(0)
     ->Iterations(3000)
     ->Unit(benchmark::kMillisecond);

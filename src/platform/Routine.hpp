@@ -12,7 +12,7 @@
 // component is disabled or destroyed. Resuming allocates nothing.
 #pragma once
 
-#include <coroutine>
+#include "platform/Coroutine.hpp"
 #include <cstdint>
 #include <utility>
 

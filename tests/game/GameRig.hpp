@@ -70,7 +70,7 @@ class GameRig : public RigSetup, public GameSupport::ShippedGame {
   bool ready() const { return loaded && started; }
   using ShippedGame::content;
 
-  Platform::Desktop::Bitmap screenshot() const { return host->capture(); }
+  Platform::Gles3::Bitmap screenshot() const { return host->capture(); }
 };
 
 // Plays the current level from its start tap to its end, careful or not;

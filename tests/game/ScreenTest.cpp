@@ -10,7 +10,7 @@
 #include "level/ObstacleController.hpp"
 #include "level/SeedController.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/desktop/PngWriter.hpp"
+#include "platform/gles3/PngWriter.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -19,12 +19,12 @@
 namespace {
 
 using GameTest::GameRig;
-using Platform::Desktop::Bitmap;
+using Platform::Gles3::Bitmap;
 using namespace Corn::LevelSystem;
 
 void keep(const Bitmap& shot, const char* name) {
   if (const char* dir = std::getenv("CORN_SCREENSHOT_DIR")) {
-    Platform::Desktop::writePng(std::string(dir) + "/" + name + ".png", shot);
+    Platform::Gles3::writePng(std::string(dir) + "/" + name + ".png", shot);
   }
 }
 
@@ -50,7 +50,9 @@ int inkInside(const Bitmap& shot, const Platform::GameObject& element, Platform:
   return count;
 }
 
-bool kernelColour(const uint8_t* p) { return p[0] > 150 && p[1] > 100 && p[2] < 110 && p[0] > p[2] + 80; }
+bool kernelColour(const uint8_t* p) {
+  return p[0] > 150 && p[1] > 100 && p[2] < 110 && p[0] > p[2] + 80;
+}
 
 TEST(GameScreen, TheGameplayScreenShowsTheCobsSeedsAndTheLevelLabel) {
   GameRig game;
@@ -99,8 +101,10 @@ TEST(GameScreen, TheResultScreenShowsTheWinTitle) {
   // lifts the teeth, and a second press eats on.
   ASSERT_TRUE(game.runUntil([&] { return game.corn() && game.corn()->IsReady(); }));
   for (int i = 0; i < 60 * 30 && !over; ++i) {
-    if (!game.fingerDown()) game.press();
-    else if (i % 40 == 0) game.release();
+    if (!game.fingerDown())
+      game.press();
+    else if (i % 40 == 0)
+      game.release();
     game.step();
   }
   ASSERT_TRUE(over);

@@ -1,5 +1,7 @@
 #include "game/tools/InputRecording.hpp"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>

@@ -11,9 +11,9 @@
 #include "platform/Log.hpp"
 #include "platform/Time.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/desktop/Gl.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Screen.hpp"
+#include "platform/gles3/Gl.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/prefs/Preferences.hpp"
 
@@ -81,10 +81,10 @@ bool DesktopHost::start() {
   settings.height = options_.height;
   settings.headless = options_.headless;
   if (!window_.open(settings)) return false;
-  renderer_ = std::make_unique<DesktopRenderer>();
+  renderer_ = std::make_unique<Gles3::Renderer>();
   if (!renderer_->init(options_.contentDir)) return false;
   audio_.open(options_.headless);
-  output_ = std::make_unique<OpenAlOutput>(audio_);
+  output_ = std::make_unique<OpenAl::OpenAlOutput>(audio_);
   stats_.visible = options_.stats;
   // A headless run reports an unknown device, so its output does not depend
   // on the machine it runs on.
@@ -107,7 +107,7 @@ void DesktopHost::attach(Scene& scene) {
   detach();
   scene_ = &scene;
   input_ = std::make_unique<SdlInput>(scene.service<Input>());
-  physicsTimer_ = std::make_unique<PhysicsStepTimer>(scene);
+  physicsTimer_ = std::make_unique<Gles3::PhysicsStepTimer>(scene);
   scene.service<AudioSystem>().setOutput(output_.get());
   SDL_StopTextInput();
   updateScreenSize();
@@ -222,7 +222,7 @@ bool DesktopHost::frame(float dt) {
   return true;
 }
 
-Bitmap DesktopHost::capture() const {
+Gles3::Bitmap DesktopHost::capture() const {
   return renderer_->capture(window_.drawableWidth(), window_.drawableHeight());
 }
 
@@ -267,7 +267,7 @@ int DesktopHost::run(Scene& scene) {
       renderer_->render(scene, window_.drawableWidth(), window_.drawableHeight(), &stats_,
                         window_.pixelScale());
     }
-    if (writePng(options_.screenshot, capture())) {
+    if (Gles3::writePng(options_.screenshot, capture())) {
       Log::info("screenshot: " + options_.screenshot + " written after frame " +
                 std::to_string(frames));
     } else {

@@ -30,14 +30,14 @@
 
 #include "platform/FrameTimes.hpp"
 #include "platform/Scene.hpp"
-#include "platform/desktop/AudioDevice.hpp"
 #include "platform/desktop/DesktopOptions.hpp"
-#include "platform/desktop/DesktopRenderer.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
-#include "platform/desktop/FrameStats.hpp"
-#include "platform/desktop/OpenAlOutput.hpp"
 #include "platform/desktop/RumbleVibrationBridge.hpp"
 #include "platform/desktop/SdlInput.hpp"
+#include "platform/gles3/FrameStats.hpp"
+#include "platform/gles3/Renderer.hpp"
+#include "platform/openal/AudioDevice.hpp"
+#include "platform/openal/OpenAlOutput.hpp"
 
 namespace Platform::Desktop {
 
@@ -71,7 +71,7 @@ class DesktopHost {
   bool frame(float dt);
   void detach();
   // The frame last drawn.
-  Bitmap capture() const;
+  Gles3::Bitmap capture() const;
 
   // Around every frame of run(): `before` runs before the frame's events are
   // read, `after` once it has been ticked, and `stop` ends the run when it
@@ -90,9 +90,9 @@ class DesktopHost {
 
   const DesktopOptions& options() const { return options_; }
   DesktopWindow& window() { return window_; }
-  DesktopRenderer& renderer() { return *renderer_; }
-  AudioDevice& audio() { return audio_; }
-  FrameStats& stats() { return stats_; }
+  Gles3::Renderer& renderer() { return *renderer_; }
+  OpenAl::AudioDevice& audio() { return audio_; }
+  Gles3::FrameStats& stats() { return stats_; }
   int lastDrawCalls() const { return lastDrawCalls_; }
   // True while the window is unfocused or minimised.
   bool inBackground() const { return !focused_ || minimized_; }
@@ -105,13 +105,13 @@ class DesktopHost {
 
   DesktopOptions options_;
   DesktopWindow window_;
-  std::unique_ptr<DesktopRenderer> renderer_;
-  AudioDevice audio_;
-  std::unique_ptr<OpenAlOutput> output_;
-  FrameStats stats_;
+  std::unique_ptr<Gles3::Renderer> renderer_;
+  OpenAl::AudioDevice audio_;
+  std::unique_ptr<OpenAl::OpenAlOutput> output_;
+  Gles3::FrameStats stats_;
   Scene* scene_ = nullptr;
   std::unique_ptr<SdlInput> input_;
-  std::unique_ptr<PhysicsStepTimer> physicsTimer_;
+  std::unique_ptr<Gles3::PhysicsStepTimer> physicsTimer_;
   std::unique_ptr<RumbleVibrationBridge> rumble_;
   int lastDrawCalls_ = 0;
   FrameHooks hooks_;

@@ -21,7 +21,7 @@
 #endif
 
 #include "platform/Log.hpp"
-#include "platform/desktop/Gl.hpp"
+#include "platform/gles3/Gl.hpp"
 
 namespace Platform::Desktop {
 

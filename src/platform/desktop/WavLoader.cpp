@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/Log.hpp"
 #include "platform/files/BoundedFile.hpp"
@@ -72,6 +73,15 @@ std::optional<PcmSound> loadWav(const std::string& path) {
 
 std::optional<PcmSound> loadWavFromMemory(const void* data, size_t size, const std::string& name) {
   return decode(SDL_RWFromConstMem(data, static_cast<int>(size)), name);
+}
+
+std::shared_ptr<AudioClip> loadAudioClip(const std::string& path) {
+  std::optional<PcmSound> sound = loadWav(path);
+  if (!sound) return nullptr;
+  std::vector<float> samples(sound->samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = sound->samples[i] / 32768.0f;
+  return AudioClip::fromSamples(std::filesystem::path(path).stem().string(), std::move(samples),
+                                sound->channels, sound->frequency);
 }
 
 }  // namespace Platform::Desktop

@@ -3,27 +3,24 @@
 // (mono or stereo) and rate.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "platform/audio/AudioClip.hpp"
+#include "platform/openal/PcmSound.hpp"
 
 namespace Platform::Desktop {
 
-struct PcmSound {
-  int channels = 1;              // 1 or 2
-  int frequency = 44100;         // samples per second per channel
-  std::vector<int16_t> samples;  // interleaved
-  float length() const {
-    return samples.empty() ? 0.0f
-                           : static_cast<float>(samples.size() / static_cast<size_t>(channels)) /
-                                 static_cast<float>(frequency);
-  }
-};
+using OpenAl::PcmSound;
 
 // Nothing, with one error line naming the file and the fault, for a file that
 // is missing, is not a WAV, or has more than two channels.
 std::optional<PcmSound> loadWav(const std::string& path);
 std::optional<PcmSound> loadWavFromMemory(const void* data, size_t size, const std::string& name);
+
+// A clip of the WAV file's samples, named after the file without its folder
+// and extension; null (with the loader's error line) when it cannot be read.
+std::shared_ptr<AudioClip> loadAudioClip(const std::string& path);
 
 }  // namespace Platform::Desktop

@@ -41,8 +41,8 @@ bool makeFolders(FileOperations& files, const std::filesystem::path& folder, std
   std::filesystem::path path;
   for (const auto& part : folder) {
     path /= part;
-    // The root is always there; the browser build's view of the machine's
-    // files answers mkdir("/") with ENOENT rather than EEXIST.
+    // The root is always there; the browser's file systems answer mkdir("/")
+    // with ENOENT or EINVAL rather than EEXIST.
     if (path == path.root_path()) continue;
     if (files.makeFolder(path.c_str(), 0700) == 0) {
       std::filesystem::path parent = path.parent_path().empty() ? "." : path.parent_path();

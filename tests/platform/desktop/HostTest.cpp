@@ -7,8 +7,8 @@
 #include "platform/Component.hpp"
 #include "platform/Scene.hpp"
 #include "platform/desktop/DesktopHost.hpp"
-#include "platform/desktop/PngWriter.hpp"
 #include "platform/device/Screen.hpp"
+#include "platform/gles3/PngWriter.hpp"
 #include "platform/render/Camera.hpp"
 #include "support/TempFolder.hpp"
 
@@ -45,8 +45,8 @@ TEST_F(DesktopHost, RunsTheFrameCountWithTheFixedStepAndWritesTheLastFrame) {
   EXPECT_EQ(Screen::width(), 200);
   EXPECT_EQ(Screen::height(), 320);
 
-  Bitmap shot;
-  ASSERT_TRUE(readPng(options.screenshot, shot));
+  Gles3::Bitmap shot;
+  ASSERT_TRUE(Gles3::readPng(options.screenshot, shot));
   EXPECT_EQ(shot.width, 200);
   EXPECT_EQ(shot.height, 320);
   const uint8_t* p = shot.at(100, 160);

@@ -11,24 +11,24 @@
 #include <vector>
 
 #include "platform/Log.hpp"
-#include "platform/desktop/PngWriter.hpp"
-#include "platform/desktop/TextureAtlas.hpp"
+#include "platform/gles3/PngWriter.hpp"
+#include "platform/gles3/TextureAtlas.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
 
 using namespace Platform;
-using namespace Platform::Desktop;
+using namespace Platform::Gles3;
 
 TEST(TextureAtlas, GrowsWithoutMovingWhatItHolds) {
-  TextureAtlas atlas;
+  Gles3::TextureAtlas atlas;
   std::vector<uint8_t> red(40 * 40 * 4);
   for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
-  AtlasRect first = atlas.insert(40, 40, red.data(), 40 * 4);
+  Gles3::AtlasRect first = atlas.insert(40, 40, red.data(), 40 * 4);
   ASSERT_TRUE(first.valid());
   int startHeight = atlas.height();
   std::vector<uint8_t> coverage(90 * 90, 200);
-  AtlasRect last;
+  Gles3::AtlasRect last;
   for (int i = 0; i < 60; ++i) {
     last = atlas.insertCoverage(90, 90, coverage.data(), 90);
     ASSERT_TRUE(last.valid()) << i;
@@ -41,15 +41,15 @@ TEST(TextureAtlas, GrowsWithoutMovingWhatItHolds) {
   EXPECT_FLOAT_EQ(atlas.uv(0, static_cast<float>(atlas.height())).y, 1.0f);
 
   Log::Capture log;
-  EXPECT_FALSE(atlas.insert(TextureAtlas::width + 1, 4, red.data(), 0).valid());
-  std::vector<uint8_t> tall(static_cast<size_t>(TextureAtlas::maxHeight) * 4 * 4);
-  EXPECT_FALSE(atlas.insert(4, TextureAtlas::maxHeight, tall.data(), 16).valid());
-  EXPECT_FALSE(atlas.insert(4, TextureAtlas::maxHeight, tall.data(), 16).valid());
+  EXPECT_FALSE(atlas.insert(Gles3::TextureAtlas::width + 1, 4, red.data(), 0).valid());
+  std::vector<uint8_t> tall(static_cast<size_t>(Gles3::TextureAtlas::maxHeight) * 4 * 4);
+  EXPECT_FALSE(atlas.insert(4, Gles3::TextureAtlas::maxHeight, tall.data(), 16).valid());
+  EXPECT_FALSE(atlas.insert(4, Gles3::TextureAtlas::maxHeight, tall.data(), 16).valid());
   EXPECT_EQ(log.countContaining("texture atlas is full"), 1u);
 }
 
 TEST(Png, WritesAndReadsBackTheSamePixels) {
-  Bitmap image;
+  Gles3::Bitmap image;
   image.width = 5;
   image.height = 3;
   for (int i = 0; i < 15; ++i) {
@@ -59,17 +59,17 @@ TEST(Png, WritesAndReadsBackTheSamePixels) {
   }
   CornTest::TempFolder tmp;
   std::string path = (tmp / "image.png").string();
-  ASSERT_TRUE(writePng(path, image));
-  Bitmap back;
-  ASSERT_TRUE(readPng(path, back));
+  ASSERT_TRUE(Gles3::writePng(path, image));
+  Gles3::Bitmap back;
+  ASSERT_TRUE(Gles3::readPng(path, back));
   EXPECT_EQ(back.width, 5);
   EXPECT_EQ(back.height, 3);
   EXPECT_EQ(back.pixels, image.pixels);
 
   Log::Capture log;
-  EXPECT_FALSE(writePng("/nonexistent-folder/shot.png", image));
+  EXPECT_FALSE(Gles3::writePng("/nonexistent-folder/shot.png", image));
   EXPECT_EQ(log.countContaining("/nonexistent-folder/shot.png"), 1u);
-  EXPECT_FALSE(readPng("/nonexistent-folder/shot.png", back));
+  EXPECT_FALSE(Gles3::readPng("/nonexistent-folder/shot.png", back));
   EXPECT_EQ(log.countContaining("/nonexistent-folder/shot.png"), 2u);
 }
 

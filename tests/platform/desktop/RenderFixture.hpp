@@ -6,9 +6,9 @@
 
 #include "platform/HeadlessDriver.hpp"
 #include "platform/Scene.hpp"
-#include "platform/desktop/DesktopRenderer.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/device/Screen.hpp"
+#include "platform/gles3/Renderer.hpp"
 
 namespace DesktopTest {
 
@@ -33,14 +33,14 @@ class RenderFixture : public ::testing::Test {
   void TearDown() override { Screen::resetSize(); }
 
   // Runs one frame of the scene, draws it and reads it back.
-  Bitmap frame(Scene& scene) {
+  Gles3::Bitmap frame(Scene& scene) {
     HeadlessDriver(scene).step(1);
     drawCalls = renderer.render(scene, width, height);
     return renderer.capture(width, height);
   }
 
   // The pixel at a screen point (pixels, origin bottom-left).
-  static Rgb at(const Bitmap& image, float x, float y) {
+  static Rgb at(const Gles3::Bitmap& image, float x, float y) {
     int col = static_cast<int>(x);
     int row = image.height - 1 - static_cast<int>(y);
     const uint8_t* p = image.at(col, row);
@@ -49,7 +49,7 @@ class RenderFixture : public ::testing::Test {
 
   // Declared before the renderer: the context outlives the GL objects.
   DesktopWindow window;
-  DesktopRenderer renderer;
+  Gles3::Renderer renderer;
   int drawCalls = 0;
 };
 

@@ -101,7 +101,7 @@ TEST_F(RendererTest, CobOfInstancedSeedsLabelAndHalfFilledImage) {
   image->setColor({1, 0, 1, 1});
   image->setFillAmount(0.5f);
 
-  Bitmap picture = frame(scene);
+  Gles3::Bitmap picture = frame(scene);
 
   Vector3 seedOnScreen = camera->worldToScreenPoint(front->position());
   Rgb seed = at(picture, seedOnScreen.x, seedOnScreen.y);
@@ -171,7 +171,7 @@ TEST_F(RendererTest, ImageFillsFollowMethodAndOriginAndGroupsFadeThem) {
     faded->addComponent<UIGroup>()->setAlpha(0.5f);
     faded->addComponent<Image>()->setColor({1, 1, 1, 1});
 
-    Bitmap picture = frame(scene);
+    Gles3::Bitmap picture = frame(scene);
     SCOPED_TRACE(static_cast<int>(c.method) * 10 + c.origin);
     EXPECT_TRUE(near(at(picture, c.filledPoint.x, c.filledPoint.y), {0, 255, 0}, 4));
     EXPECT_TRUE(near(at(picture, c.emptyPoint.x, c.emptyPoint.y), rgb(background), 2));
@@ -211,7 +211,7 @@ TEST_F(RendererTest, ShaderFloatsAndOverrideBlocksAndParticles) {
   params.position = Vector3(1.2f, -1.5f, 0);
   system->emit(params, 3);
 
-  Bitmap picture = frame(scene);
+  Gles3::Bitmap picture = frame(scene);
   auto pixel = [&](Vector3 world) {
     Vector3 s = camera->worldToScreenPoint(world);
     return at(picture, s.x, s.y);

@@ -12,9 +12,9 @@
 #include "platform/Scene.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/desktop/AudioDevice.hpp"
-#include "platform/desktop/OpenAlOutput.hpp"
 #include "platform/desktop/WavLoader.hpp"
+#include "platform/openal/AudioDevice.hpp"
+#include "platform/openal/OpenAlOutput.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -130,8 +130,8 @@ class SoundTest : public ::testing::Test {
     return AudioClip::fromSamples("tone", std::move(samples), 1, 8000);
   }
 
-  AudioDevice device;
-  OpenAlOutput output{device};
+  OpenAl::AudioDevice device;
+  OpenAl::OpenAlOutput output{device};
   Scene scene;
 };
 
@@ -164,9 +164,9 @@ TEST_F(SoundTest, ClipsWithoutSamplesAndAFullDevicePlaySilently) {
   EXPECT_EQ(output.playingVoices(), 0u);
 
   auto clip = tone(1.0f);
-  for (int i = 0; i < AudioDevice::maxVoices + 3; ++i) source(clip)->play();
-  EXPECT_EQ(device.busyVoices(), AudioDevice::maxVoices);
-  EXPECT_EQ(output.playingVoices(), static_cast<size_t>(AudioDevice::maxVoices));
+  for (int i = 0; i < OpenAl::AudioDevice::maxVoices + 3; ++i) source(clip)->play();
+  EXPECT_EQ(device.busyVoices(), OpenAl::AudioDevice::maxVoices);
+  EXPECT_EQ(output.playingVoices(), static_cast<size_t>(OpenAl::AudioDevice::maxVoices));
 }
 
 }  // namespace

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/desktop/GlyphCache.hpp"
-#include "platform/desktop/TextRenderer.hpp"
-#include "platform/desktop/UiBatch.hpp"
+#include "platform/gles3/GlyphCache.hpp"
+#include "platform/gles3/TextRenderer.hpp"
+#include "platform/gles3/UiBatch.hpp"
 
 namespace {
 
 using namespace Platform;
-using namespace Platform::Desktop;
+using namespace Platform::Gles3;
 
 TEST(GlyphCache, DecodesUtf8AndReadsMalformedBytesAsReplacements) {
   const struct {
@@ -32,7 +32,7 @@ TEST(GlyphCache, DecodesUtf8AndReadsMalformedBytesAsReplacements) {
   };
   for (const auto& c : cases) {
     std::u32string out;
-    for (size_t at = 0; at < c.text.size();) out.push_back(GlyphCache::decode(c.text, at));
+    for (size_t at = 0; at < c.text.size();) out.push_back(Gles3::GlyphCache::decode(c.text, at));
     EXPECT_EQ(out, c.expected);
   }
 }
@@ -41,20 +41,20 @@ class TextLayout : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(glyphs.open()); }
 
-  TextureAtlas atlas;
-  GlyphCache glyphs{atlas};
-  TextRenderer renderer{glyphs, atlas};
-  UiBatch batch;
+  Gles3::TextureAtlas atlas;
+  Gles3::GlyphCache glyphs{atlas};
+  Gles3::TextRenderer renderer{glyphs, atlas};
+  Gles3::UiBatch batch;
 };
 
 TEST_F(TextLayout, GlyphsOfACachedSizeShareOneAtlasImage) {
-  const Glyph& a = glyphs.glyph(FontFace::Regular, 24, U'A');
-  const Glyph& again = glyphs.glyph(FontFace::Regular, 24, U'A');
+  const Gles3::Glyph& a = glyphs.glyph(Gles3::FontFace::Regular, 24, U'A');
+  const Gles3::Glyph& again = glyphs.glyph(Gles3::FontFace::Regular, 24, U'A');
   EXPECT_EQ(&a, &again);
   ASSERT_TRUE(a.rect.valid());
   EXPECT_GT(a.advance, 0);
-  EXPECT_FALSE(glyphs.glyph(FontFace::Regular, 24, U' ').rect.valid());
-  EXPECT_GT(glyphs.glyph(FontFace::Regular, 24, U' ').advance, 0);
+  EXPECT_FALSE(glyphs.glyph(Gles3::FontFace::Regular, 24, U' ').rect.valid());
+  EXPECT_GT(glyphs.glyph(Gles3::FontFace::Regular, 24, U' ').advance, 0);
   // Ink is white with coverage as alpha.
   int inked = 0;
   for (int y = 0; y < a.rect.h; ++y) {
@@ -65,7 +65,8 @@ TEST_F(TextLayout, GlyphsOfACachedSizeShareOneAtlasImage) {
     }
   }
   EXPECT_GT(inked, a.rect.w * a.rect.h / 6);
-  EXPECT_GT(glyphs.measure(FontFace::Bold, 24, "corn"), glyphs.measure(FontFace::Regular, 24, "c"));
+  EXPECT_GT(glyphs.measure(Gles3::FontFace::Bold, 24, "corn"),
+            glyphs.measure(Gles3::FontFace::Regular, 24, "c"));
 }
 
 TEST_F(TextLayout, ATabIsMeasuredAndDrawnAsASpace) {
@@ -75,10 +76,10 @@ TEST_F(TextLayout, ATabIsMeasuredAndDrawnAsASpace) {
 }
 
 TEST_F(TextLayout, WrapsBetweenWordsInsideTheWidthAndAlignsLines) {
-  TextStyle style;
+  Gles3::TextStyle style;
   style.pixelSize = 20;
   const char* text = "eat every seed of the cob before it ends";
-  int full = glyphs.measure(FontFace::Regular, 20, text);
+  int full = glyphs.measure(Gles3::FontFace::Regular, 20, text);
   float width = static_cast<float>(full) / 2.5f;
   EXPECT_EQ(renderer.draw(batch, text, {0, 0}, {width, 400}, style), 3);
   style.wrap = false;
@@ -92,16 +93,16 @@ TEST_F(TextLayout, WrapsBetweenWordsInsideTheWidthAndAlignsLines) {
 TEST_F(TextLayout, AlignmentPlacesTheBlockInTheRectangle) {
   const struct { float horizontal, vertical; } cases[] = {{0, 1}, {0.5f, 0.5f}, {1, 0}};
   for (const auto& c : cases) {
-    TextStyle style;
+    Gles3::TextStyle style;
     style.pixelSize = 30;
     style.horizontal = c.horizontal;
     style.vertical = c.vertical;
-    UiBatch local;
+    Gles3::UiBatch local;
     renderer.draw(local, "Hi", {100, 100}, {300, 200}, style);
     ASSERT_GT(local.vertexCount(), 0u);
     // Where the block must sit, from the glyph cache's width and height.
-    int w = glyphs.measure(FontFace::Regular, 30, "Hi");
-    const FontMetrics& m = glyphs.metrics(FontFace::Regular, 30);
+    int w = glyphs.measure(Gles3::FontFace::Regular, 30, "Hi");
+    const Gles3::FontMetrics& m = glyphs.metrics(Gles3::FontFace::Regular, 30);
     float left = 100 + (200 - static_cast<float>(w)) * c.horizontal;
     float top =
         100 + (100 - static_cast<float>(m.height)) * c.vertical + static_cast<float>(m.height);

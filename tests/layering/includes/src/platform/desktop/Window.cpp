@@ -1,2 +1,3 @@
 #include <SDL2/SDL.h>
 #include <jni.h>
+#include "platform/gles3/Gl.hpp"

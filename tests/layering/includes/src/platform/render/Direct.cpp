@@ -1,4 +1,4 @@
 #include "platform/render/Direct.hpp"
 
 #include <GLES3/gl3.h>
-#include "platform/desktop/Gl.hpp"
+#include "platform/gles3/Gl.hpp"

@@ -1,0 +1,2 @@
+// A game file that asks the browser itself.
+#include <emscripten.h>
