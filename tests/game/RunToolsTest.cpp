@@ -17,6 +17,7 @@
 #include "platform/Scene.hpp"
 #include "platform/input/Input.hpp"
 #include "support/GameplayScene.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -48,12 +49,10 @@ PlayedRun playRun(float skill, int frames, const Game::InputRecording* replay = 
   options.autoplay = replay == nullptr;
   options.autoplaySkill = skill;
   options.autoplayStrategy = strategy;
-  // One file per test: tests run side by side, and the file is written as
-  // the run goes.
-  options.recordPath = replay ? ""
-                              : testing::TempDir() + "run-tools-" +
-                                    testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                    ".rec";
+  // A folder of its own for each run: tests (and the test runs of other trees)
+  // go side by side, and the file is written as the run goes.
+  CornTest::TempFolder temp;
+  options.recordPath = replay ? "" : (temp / "run.rec").string();
   options.replayPath = replay ? "in-memory" : "";
   Game::RunIdentity id;
   id.seed = 3;
@@ -309,7 +308,8 @@ TEST(FrameTimes, KeepsPercentilesWhenTheReserveFills) {
 // that reads as cut short, with every event up to its last frame; a run that
 // ends fills in its count.
 TEST(Recording, IsWrittenAsTheRunGoesAndAKilledRunsFileReadsAsCutShort) {
-  const std::string path = testing::TempDir() + "as-it-goes.rec";
+  CornTest::TempFolder temp;
+  const std::string path = (temp / "as-it-goes.rec").string();
   Platform::Scene scene;
   Platform::Input& input = scene.service<Platform::Input>();
   Game::RunTools tools;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <thread>
 #include <system_error>
 
 #include "platform/Log.hpp"
@@ -69,6 +70,11 @@ std::unique_ptr<EventOutbox> EventOutbox::open(const std::filesystem::path& file
   std::unique_ptr<EventOutbox> box(new EventOutbox(file, capacity));
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  // A second process opening the outbox at the same moment as the first can
+  // find it locked while the first creates it or turns on its journal, which
+  // SQLite reports at once rather than through the busy handler: such an
+  // open is tried again for a few seconds before it counts as a failure.
+  int busyTries = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     int rc = openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, box->db_, vfs);
     if (rc == SQLITE_OK) rc = sqlite3_exec(box->db_, kSchema, nullptr, nullptr, nullptr);
@@ -76,6 +82,13 @@ std::unique_ptr<EventOutbox> EventOutbox::open(const std::filesystem::path& file
     if (rc == SQLITE_OK) rc = sqlite3_errcode(box->db_);
     std::string why = describe(box->db_, rc);
     closeConnection(box->db_);
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && busyTries < 50) {
+      ++busyTries;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      --attempt;
+      continue;
+    }
     if (attempt == 0 && isDamage(rc)) {
       auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
