@@ -36,7 +36,7 @@ class CharacterControllerTest : public testing::Test {
   void playToFirstHit(GameplayScene& game) {
     ASSERT_TRUE(game.appear());
     ASSERT_TRUE(game.play());
-    game.log->take();
+    game.take();
     ASSERT_TRUE(game.runUntil([&] { return *game.character->WasHit; }, 100));
   }
   Platform::Log::Capture log;
@@ -49,7 +49,7 @@ TEST_F(CharacterControllerTest, TheFirstHitLiftsTheTeethAndReactsWithoutLosing) 
   playToFirstHit(game);
 
   EXPECT_EQ(log.count(LogLevel::Error, "hit"), 1u);
-  EXPECT_EQ(game.log->take(), (Lines{"not eating"})) << "the cob was stopped, nothing lost";
+  EXPECT_EQ(game.take(), (Lines{"eating 0"})) << "the cob was stopped, nothing lost";
   EXPECT_FALSE(game.teethOn());
   EXPECT_TRUE(game.character->IsInvincible());
   EXPECT_EQ(game.corn()->Score(), 0);
@@ -90,7 +90,7 @@ TEST_F(CharacterControllerTest, HitsDuringTheInvincibilityOnlyLiftTheTeeth) {
   playToFirstHit(game);
   EXPECT_FALSE(label.activeSelf());
   game.hitEffect->stop(true, Platform::ParticleSystemStopBehavior::StopEmittingAndClear);
-  game.log->take();
+  game.take();
 
   // Engaging again while the obstacle is still in the teeth touches it anew.
   for (int again = 0; again < 2; ++again) {
@@ -102,7 +102,7 @@ TEST_F(CharacterControllerTest, HitsDuringTheInvincibilityOnlyLiftTheTeeth) {
     EXPECT_FALSE(label.activeSelf()) << "the multiplier restarts at every touch";
   }
   EXPECT_EQ(log.count(LogLevel::Error, "hit"), 3u) << "every touch is a hit";
-  EXPECT_EQ(game.log->take(), (Lines{"eating", "not eating", "eating", "not eating"}));
+  EXPECT_EQ(game.take(), (Lines{"eating 1", "eating 0", "eating 1", "eating 0"}));
   EXPECT_TRUE(game.character->WasHit);
   EXPECT_FALSE(game.hitEffect->isPlaying()) << "no effects for the later hits";
   EXPECT_EQ(game.corn()->Score(), 0);
@@ -119,13 +119,13 @@ TEST_F(CharacterControllerTest, ASecondHitAfterTheInvincibilityLosesTheLevel) {
   game.hitEffect->stop(true, Platform::ParticleSystemStopBehavior::StopEmittingAndClear);
   const float tint = GameplayScene::heatOf(game.tintTeeth[0]);
   ASSERT_TRUE(game.runUntil([&] { return !game.character->IsInvincible(); }, 100));
-  game.log->take();
+  game.take();
   game.corn()->Play();
   game.step(60);
 
   EXPECT_EQ(log.count(LogLevel::Error, "hit"), 2u);
-  EXPECT_EQ(game.log->take(), (Lines{"eating", "LevelFinished lost 2 0", "not eating",
-                                     "done lose cob 0", "complete 0 lose"}));
+  EXPECT_EQ(game.take(), (Lines{"eating 1", "LevelFinished 0 2 0", "eating 0",
+                                "done 0 cob 0 left 6", "complete 0 0"}));
   EXPECT_FALSE(game.hitEffect->isPlaying()) << "a losing hit plays no effects";
   EXPECT_GE(GameplayScene::heatOf(game.tintTeeth[0]), tint) << "nor tints the teeth again";
   EXPECT_EQ(game.corn(), nullptr);
@@ -144,10 +144,10 @@ TEST_F(CharacterControllerTest, AHitRightAfterANewCobOnlyLiftsTheTeeth) {
   EXPECT_FALSE(game.character->WasHit) << "a new cob clears it";
   ASSERT_TRUE(game.character->IsInvincible());
   ASSERT_TRUE(game.play());
-  game.log->take();
+  game.take();
   ASSERT_TRUE(game.runUntil([&] { return log.count(LogLevel::Error, "hit") == 2; }, 30));
   EXPECT_TRUE(game.character->IsInvincible());
-  EXPECT_EQ(game.log->take(), (Lines{"not eating"})) << "no loss";
+  EXPECT_EQ(game.take(), (Lines{"eating 0"})) << "no loss";
   EXPECT_FALSE(game.character->WasHit) << "the invincible hit marks nothing";
 }
 

@@ -70,19 +70,19 @@ TEST(CornControllerTest, StopDuringTheAccelerationStillEngagesTheTeethAtFullSpin
   game.addLevel({game.cob()});
   game.start(noThreshold);
   ASSERT_TRUE(game.appear());
-  game.log->take();
+  game.take();
   CornController* cob = game.corn();
   cob->Play();
   game.step(2);
   EXPECT_EQ(cob->CurrentState(), State::Acceleration);
   EXPECT_GT(cob->RotationAngle(), 0.0f);
   cob->Stop();
-  EXPECT_EQ(game.log->take(), (Lines{"not eating"}));
+  EXPECT_EQ(game.take(), (Lines{"eating 0"}));
   EXPECT_EQ(cob->CurrentState(), State::Acceleration) << "Stop does not cancel the acceleration";
   ASSERT_TRUE(game.runUntil([&] { return cob->CurrentState() == State::Spin; }, 10));
   EXPECT_TRUE(game.teethOn());
   EXPECT_EQ(game.level->State(), CornState::Spin);
-  EXPECT_EQ(game.log->take(), (Lines{"eating"}));
+  EXPECT_EQ(game.take(), (Lines{"eating 1"}));
 }
 
 TEST(CornControllerTest, PlayWhileSpinningEngagesAtOnceWithoutANewAcceleration) {
@@ -97,9 +97,9 @@ TEST(CornControllerTest, PlayWhileSpinningEngagesAtOnceWithoutANewAcceleration) 
   game.step(3);
   EXPECT_EQ(game.corn()->CurrentState(), State::Spin) << "a spinning cob keeps spinning";
   EXPECT_FLOAT_EQ(game.corn()->RotationAngle(), 90.0f * kStep);
-  game.log->take();
+  game.take();
   game.corn()->Play();
-  EXPECT_EQ(game.log->take(), (Lines{"eating"}));
+  EXPECT_EQ(game.take(), (Lines{"eating 1"}));
   EXPECT_TRUE(game.teethOn());
   EXPECT_EQ(game.level->State(), CornState::Spin);
   EXPECT_EQ(game.corn()->CurrentState(), State::Spin);
@@ -112,12 +112,12 @@ TEST(CornControllerTest, ASpinningCobTravelsToItsEndWithTheTeethLifted) {
   ASSERT_TRUE(game.appear());
   ASSERT_TRUE(game.play());
   game.corn()->Stop();
-  game.log->take();
+  game.take();
   DoneSnapshot done;
   recordDone(game, done);
   ASSERT_TRUE(game.runUntil([&] { return done.done; }, 100));
-  EXPECT_EQ(game.log->take(),
-            (Lines{"not eating", "LevelFinished won 1 0", "done win cob 0", "complete 0 win"}));
+  EXPECT_EQ(game.take(),
+            (Lines{"eating 0", "LevelFinished 1 1 0", "done 1 cob 0 left 12", "complete 0 1"}));
   EXPECT_EQ(done.score, 0) << "nothing is eaten with the teeth lifted";
   EXPECT_TRUE(done.atEnd);
   EXPECT_EQ(done.particles, 0);

@@ -26,9 +26,15 @@ TEST(HeatTest, SpinningHeatsIdlingCoolsWithinZeroToOne) {
   GameplayScene game;
   game.addLevel({game.cob(longCob())});
   game.start();  // heating 0.5/s, cooling -0.25/s, threshold 0.5
+  int heatReports = 0;
+  float lastHeat = -1;
+  game.level->onCornHeatChanged.subscribe([&](float heat) {
+    ++heatReports;
+    lastHeat = heat;
+  });
   game.step(10);
   EXPECT_EQ(game.level->Heat(), 0.0f) << "cooling stops at 0";
-  EXPECT_EQ(game.log->heatReports, 10) << "reported every frame, with no cob in play";
+  EXPECT_EQ(heatReports, 10) << "reported every frame, with no cob in play";
 
   ASSERT_TRUE(game.appear());
   game.corn()->Play();
@@ -42,7 +48,7 @@ TEST(HeatTest, SpinningHeatsIdlingCoolsWithinZeroToOne) {
 
   game.step(100);
   EXPECT_EQ(game.level->Heat(), 1.0f) << "two seconds of spinning at 0.5 fill it; it stays there";
-  EXPECT_EQ(game.log->lastHeat, 1.0f);
+  EXPECT_EQ(lastHeat, 1.0f);
   EXPECT_GT(game.level->CumulativeHeat(), 1.4f) << "the cumulative heat is not clamped";
 
   game.corn()->Stop();  // teeth off; the cob keeps spinning but that cools
@@ -60,7 +66,7 @@ TEST(HeatTest, ThresholdIsRaisedOnceOnEachCrossing) {
   game.start();
   ASSERT_TRUE(game.appear());
   ASSERT_TRUE(game.play());
-  game.log->take();
+  game.take();
 
   bool sawUp = false;
   game.level->onHeatThreshold.subscribe([&](bool up) {
@@ -72,15 +78,15 @@ TEST(HeatTest, ThresholdIsRaisedOnceOnEachCrossing) {
   });
   game.step(200);  // up to 1 and held there
   EXPECT_TRUE(sawUp);
-  std::vector<std::string> lines = game.log->take();
-  EXPECT_EQ(count(lines, "hot"), 1) << "holding the heat above raises nothing further";
-  EXPECT_EQ(count(lines, "cool"), 0);
+  std::vector<std::string> lines = game.take();
+  EXPECT_EQ(count(lines, "threshold 1"), 1) << "holding the heat above raises nothing further";
+  EXPECT_EQ(count(lines, "threshold 0"), 0);
 
   game.corn()->Stop();
   game.step(200);  // down to 0
-  lines = game.log->take();
-  EXPECT_EQ(count(lines, "hot"), 0);
-  EXPECT_EQ(count(lines, "cool"), 1);
+  lines = game.take();
+  EXPECT_EQ(count(lines, "threshold 1"), 0);
+  EXPECT_EQ(count(lines, "threshold 0"), 1);
 }
 
 TEST(HeatTest, ThresholdAtTheEndsOfTheRange) {
@@ -100,9 +106,9 @@ TEST(HeatTest, ThresholdAtTheEndsOfTheRange) {
     game.step(150);
     game.corn()->Stop();
     game.step(250);
-    const std::vector<std::string> lines = game.log->take();
-    EXPECT_EQ(count(lines, "hot"), c.ups);
-    EXPECT_EQ(count(lines, "cool"), c.ups);
+    const std::vector<std::string> lines = game.take();
+    EXPECT_EQ(count(lines, "threshold 1"), c.ups);
+    EXPECT_EQ(count(lines, "threshold 0"), c.ups);
     if (c.ups) {
       EXPECT_FALSE(atOne) << "the last event is the downward one";
     }

@@ -44,6 +44,7 @@
 #include "character/ToothController.hpp"
 #include "feedback/Vibrator.hpp"
 #include "game/GameAssembly.hpp"
+#include "game/tools/EventLog.hpp"
 #include "level/CornAssembly.hpp"
 #include "level/CornController.hpp"
 #include "level/CornGenerator.hpp"
@@ -114,60 +115,6 @@ struct CobShape {
   // Travel from the start position to the end position; by default just past
   // the last ring, so eating everything finishes the cob first.
   float travel = -1;
-};
-
-// Every level event as one line, in order, with no frame numbers: the
-// assertions of the level tests read it. The heat is kept apart, as its last
-// value and the number of raises, since it is raised every frame. (The
-// game's own --event-log, Game::EventLog, writes what a run did for people and
-// the determinism check; this one is shaped for assertions on single events.)
-class EventLog {
- public:
-  std::vector<std::string> lines;
-  float lastHeat = -1;
-  int heatReports = 0;
-
-  void attach(LevelController& level) {
-    level_ = &level;
-    connections_ += level.onCornSpawned.connect(
-        [this](CornController* c) { add("spawned " + std::to_string(c ? 1 : 0)); });
-    connections_ += level.onCornAppear.connect([this] { add("appear"); });
-    connections_ += level.onCornAppeared.connect([this] { add("appeared"); });
-    connections_ += level.onCornDone.connect([this](bool win) {
-      add(std::string("done ") + (win ? "win" : "lose") + " cob " +
-          std::to_string(level_->CornIndex()));
-    });
-    connections_ +=
-        level.onCornScoreChanged.connect([this](int s) { add("score " + std::to_string(s)); });
-    connections_ += level.onCornHeatChanged.connect([this](float h) {
-      lastHeat = h;
-      ++heatReports;
-    });
-    connections_ += level.onNextLevel.connect([this](int i) { add("next " + std::to_string(i)); });
-    connections_ += level.onLevelComplete.connect([this](int i, bool win) {
-      add("complete " + std::to_string(i) + (win ? " win" : " lose"));
-    });
-    connections_ += level.onHeatThreshold.connect([this](bool up) { add(up ? "hot" : "cool"); });
-    connections_ += LevelController::LevelStarted.connect(
-        [this](int l) { add("LevelStarted " + std::to_string(l)); });
-    connections_ += LevelController::LevelFinished.connect([this](bool won, int place, int l) {
-      add(std::string("LevelFinished ") + (won ? "won" : "lost") + " " + std::to_string(place) +
-          " " + std::to_string(l));
-    });
-    connections_ +=
-        CharacterController::isEating.connect([this](bool e) { add(e ? "eating" : "not eating"); });
-  }
-  // The lines since the last take.
-  std::vector<std::string> take() {
-    std::vector<std::string> out;
-    out.swap(lines);
-    return out;
-  }
-
- private:
-  void add(std::string line) { lines.push_back(std::move(line)); }
-  LevelController* level_ = nullptr;
-  Platform::Connections connections_;
 };
 
 // The interface's parts, as buildInterface makes them.
@@ -316,8 +263,8 @@ class GameplayScene {
     level = Game::buildLevel(assembly, levels, tuning, character, drill);
     levelObject = &level->gameObject();
     if (configure) configure(*level);
-    if (log) log->attach(*level);
     levelObject->setActive(true);
+    if (log) log->attach(scene);
     return level;
   }
 
@@ -458,8 +405,35 @@ class GameplayScene {
     lift(finger, at);
   }
 
-  // Records every level event from start() on.
-  std::unique_ptr<EventLog> log = std::make_unique<EventLog>();
+  // The game's own event log, attached by start() once the level is live; a
+  // bench resets it to keep its allocations out of the frame.
+  std::string logText;
+  std::unique_ptr<Game::EventLog> log =
+      std::make_unique<Game::EventLog>(Game::EventLog::into(logText));
+
+  // The log's lines since the last take, without their frame numbers (the
+  // tests leave them at 0) and without the "heat" lines, which come on every
+  // frame the heat moves and would bury the events the tests order; a test
+  // on the heat reads the level's heat or subscribes to its event.
+  std::vector<std::string> take() {
+    std::vector<std::string> out = lines();
+    logText.clear();
+    return out;
+  }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < logText.size()) {
+      size_t end = logText.find('\n', at);
+      if (end == std::string::npos) end = logText.size();
+      const size_t space = logText.find(' ', at);
+      const size_t from = space < end ? space + 1 : at;
+      std::string line = logText.substr(from, end - from);
+      if (line.rfind("heat ", 0) != 0) out.push_back(std::move(line));
+      at = end + 1;
+    }
+    return out;
+  }
 
   CornController* corn() const { return level ? level->Corn() : nullptr; }
 

@@ -29,7 +29,8 @@ class GameplayInterfaceTest : public testing::Test {
   }
 
   int count(const std::string& line) const {
-    return static_cast<int>(std::count(game.log->lines.begin(), game.log->lines.end(), line));
+    const std::vector<std::string> lines = game.lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
   }
   bool resultShown() const { return ui->resultWindow->state == WindowStates::enabled; }
   bool spinning() const {
@@ -78,8 +79,10 @@ TEST_F(GameplayInterfaceTest, AWholeLevelFromTheStartTapToTheNextLevelsLabel) {
   game.press(0);
   EXPECT_EQ(count("appear"), 1) << "taken at the press";
   ASSERT_TRUE(game.runUntil([&] { return resultShown(); }, 400));
-  EXPECT_EQ(count("done win cob 0") + count("done win cob 1") + count("done win cob 2"), 3);
-  EXPECT_EQ(count("complete 0 win"), 1);
+  EXPECT_EQ(
+      count("done 1 cob 0 left 0") + count("done 1 cob 1 left 0") + count("done 1 cob 2 left 0"),
+      3);
+  EXPECT_EQ(count("complete 0 1"), 1);
   EXPECT_EQ(ui->gameplayWindow->state, WindowStates::disabled);
   EXPECT_FALSE(ui->gameplayCanvas->enabled());
   EXPECT_TRUE(ui->resultCanvas->enabled());
@@ -129,13 +132,13 @@ TEST_F(GameplayInterfaceTest, ALostLevelReloadsWithItsIconsBackToRegular) {
   game.press(0);
   ASSERT_TRUE(game.runUntil([&] { return game.character->WasHit; }, 200))
       << "the held finger eats the first cob and runs the second into its first obstacle";
-  EXPECT_EQ(count("done win cob 0"), 1);
+  EXPECT_EQ(count("done 1 cob 0 left 0"), 1);
   game.lift(0);
   ASSERT_TRUE(game.runUntil([&] { return !game.character->IsInvincible(); }, 100));
   game.press(1);  // on the tap area, which is in play
   ASSERT_TRUE(game.runUntil([&] { return resultShown(); }, 200));
   game.lift(1);
-  EXPECT_EQ(count("complete 0 lose"), 1);
+  EXPECT_EQ(count("complete 0 0"), 1);
   EXPECT_FLOAT_EQ(ui->winGroup->alpha(), 0);
   EXPECT_FALSE(ui->winGroup->interactable());
   settleIcons();

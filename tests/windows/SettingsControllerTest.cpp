@@ -89,7 +89,7 @@ TEST_F(SettingsControllerTest, SwitchesAreStoredAtTheClickAndReadBackAfterAResta
   EXPECT_EQ(Preferences::getInt("vibro", -1), 0);
   EXPECT_FALSE(Vibrator::canVibrate);
   EXPECT_EQ(ui().vibroIcon->color(), off());
-  for (const std::string& line : game->log->lines) {
+  for (const std::string& line : game->lines()) {
     EXPECT_NE(line, "appear") << "a tap on the panel is no start tap";
   }
 
