@@ -26,6 +26,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const ComponentType&
   Component* raw = c.get();
   raw->owner_ = this;
   raw->type_ = &type;
+  callPoints_ |= type.callPoints;
   components_.push_back(std::move(c));
   if (validate) CallPoints::validate(*raw);
   if (activeInHierarchy_) Lifecycle::refresh(*raw);

@@ -73,6 +73,10 @@ class GameObject : public Object {
   T* getComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Every call point (ComponentType::CallPointMask) any of its components has
+  // used: a component leaving keeps its bits, so a clear bit means none does,
+  // and a contact can pass the object by without reading its components.
+  uint8_t callPoints() const { return callPoints_; }
 
  private:
   friend class Scene;
@@ -81,8 +85,7 @@ class GameObject : public Object {
 
   GameObject(Scene& scene, std::string name, bool inScene);
 
-  Component* attach(std::unique_ptr<Component> c, const ComponentType& type,
-                    bool validate = false);
+  Component* attach(std::unique_ptr<Component> c, const ComponentType& type, bool validate = false);
   template <class... R>
   void addRequired(Requires<R...>*);
   template <class T>
@@ -97,6 +100,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
+  uint8_t callPoints_ = 0;
 };
 
 }  // namespace Platform
@@ -108,7 +112,9 @@ namespace Platform {
 template <class T, class... A>
 T* GameObject::addComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  constexpr bool hasCompanions = requires { typename T::RequiredComponents; };
+  constexpr bool hasCompanions = requires {
+    typename T::RequiredComponents;
+  };
   if constexpr (hasCompanions) addRequired(static_cast<typename T::RequiredComponents*>(nullptr));
   auto c = std::make_unique<T>(std::forward<A>(args)...);
   return static_cast<T*>(attach(std::move(c), detail::componentType<T>, hasCompanions));

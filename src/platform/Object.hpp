@@ -4,7 +4,10 @@
 // object, whether its target still exists (the slot's generation moved on).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/ObjectPool.hpp"
 
 namespace Platform {
 
@@ -17,6 +20,13 @@ class Object {
   Object(const Object&);
   Object& operator=(const Object&) { return *this; }
   virtual ~Object();
+
+  // Every object, whatever its class, lives in the object pool: the virtual
+  // destructor hands the real size back.
+  static void* operator new(std::size_t bytes) { return ObjectPool::allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept {
+    ObjectPool::release(p, bytes);
+  }
 
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }

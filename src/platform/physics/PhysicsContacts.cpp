@@ -225,10 +225,13 @@ void PhysicsWorld::Impl::forget(const Collider& c) {
 
 namespace {
 void deliverTo(ContactKind kind, Collider& self, Collider& other) {
-  const auto& components = self.gameObject().components();
+  const GameObject& object = self.gameObject();
   const uint8_t hook = kind == ContactKind::Enter  ? ComponentType::kTriggerEnter
                        : kind == ContactKind::Stay ? ComponentType::kTriggerStay
                                                    : ComponentType::kTriggerExit;
+  // Most contacts reach an object none of whose components listens for them.
+  if ((object.callPoints() & hook) == 0) return;
+  const auto& components = object.components();
   // Components added by a handler wait for the next contact.
   const size_t n = components.size();
   for (size_t i = 0; i < n && i < components.size(); ++i) {
