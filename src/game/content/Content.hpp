@@ -138,6 +138,9 @@ struct CameraDef {
   Platform::Vector3 position{0, 1.1f, -6.5f};
   Platform::Vector3 eulerAngles{8, 0, 0};
   float fieldOfView = 42;
+  // Screens narrower than this (width over height) widen the view so the
+  // character is framed as on this shape; 0 keeps the vertical view fixed.
+  float keepWidthBelowAspect = 0;
   Platform::Color background{0.55f, 0.78f, 0.93f, 1};
   int shakePower = 1;
 };
@@ -344,6 +347,9 @@ struct SpriteDef {
 
 struct UiDef {
   Platform::Vector2 referenceResolution{1080, 1920};
+  // "expand" fits the whole reference inside any screen shape;
+  // "matchWidthOrHeight" blends by matchWidthOrHeight.
+  bool expand = false;
   float matchWidthOrHeight = 0.5f;
   std::map<std::string, SpriteDef> sprites;
   std::map<std::string, WindowDef> windows;  // menu, gameplay, result, settings
