@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/TextLabel.hpp"
 
 namespace {
 
@@ -115,22 +116,25 @@ TEST(PhoneShapeLayout, NothingCoversTheFaceAndEverythingKeepsItsAuthoredSize) {
 
     std::vector<std::pair<std::string, GameObject*>> clear = {
         {"heat bar", &g.named("Heat Back")},
-        {"heat label", &g.named("Heat Label")},
         {"score", &g.named("Score Panel")},
         {"cob row", &g.named("Level Indicator")},
     };
     const std::vector<GameObject*> icons = g.cobIcons();
     ASSERT_FALSE(icons.empty());
     for (GameObject* icon : icons) clear.emplace_back("cob icon", icon);
+    // A panel touching the cheek reads as covering it: keep a clear band.
+    const float scale = g.named("Window gameplay").getComponent<Platform::Canvas>()->scaleFactor();
+    const float band = 24 * scale;
+    const Rect nearFace{face.x - band, face.y - band, face.width + 2 * band,
+                        face.height + 2 * band};
     std::vector<std::pair<std::string, Rect>> rects = {{"level label", g.levelLabel}};
     for (const auto& [what, o] : clear) rects.emplace_back(what, rectOf(*o));
     for (const auto& [what, r] : rects) {
-      EXPECT_FALSE(r.overlaps(face)) << what << " " << str(r) << " on the face " << str(face);
+      EXPECT_FALSE(r.overlaps(nearFace)) << what << " " << str(r) << " on the face " << str(face);
       EXPECT_TRUE(inside(r, screen)) << what << " " << str(r) << " off the screen";
     }
 
     // Authored sizes and margins, in canvas units.
-    const float scale = g.named("Window gameplay").getComponent<Platform::Canvas>()->scaleFactor();
     const Rect heat = rectOf(g.named("Heat Back"));
     EXPECT_NEAR(heat.x / scale, 36, 0.5f);
     EXPECT_NEAR(heat.width / scale, 60, 0.5f);
@@ -143,6 +147,14 @@ TEST(PhoneShapeLayout, NothingCoversTheFaceAndEverythingKeepsItsAuthoredSize) {
     }
     const Rect scorePanel = rectOf(g.named("Score Panel"));
     EXPECT_NEAR(screen.yMax() - scorePanel.yMax(), 50 * scale, 0.5f) << "top margin";
+
+    // The heat label's words, centred under the bar, stay on the screen (bold
+    // capitals are at most 0.8 of the font size wide).
+    auto* heatLabel = g.named("Heat Label").getComponent<Platform::TextLabel>();
+    const Rect heatText = rectOf(g.named("Heat Label"));
+    const float words = heatLabel->text().size() * heatLabel->fontSize() * 0.8f * scale;
+    EXPECT_GE(heatText.center().x - words * 0.5f, 0) << str(heatText);
+    EXPECT_FALSE(heatText.overlaps(face)) << str(heatText);
 
     // Text inside its panel.
     EXPECT_TRUE(inside(rectOf(g.named("Score Value")), scorePanel));
