@@ -60,6 +60,7 @@
 #include "ui/CornIndicatorController.hpp"
 #include "ui/CornIndicatorData.hpp"
 #include "ui/HeatBar.hpp"
+#include "ui/HiddenWhileWindowShown.hpp"
 #include "ui/LevelIndicatorController.hpp"
 #include "ui/NonDrawingGraphic.hpp"
 #include "ui/ResultCanvasController.hpp"
@@ -73,7 +74,6 @@
 #include "windows/Window_Gameplay.hpp"
 #include "windows/Window_Menu.hpp"
 #include "windows/Window_Result.hpp"
-#include "ui/HiddenWhileWindowShown.hpp"
 
 namespace Game {
 
@@ -534,6 +534,7 @@ class UiBuilder {
     auto* canvas = o->addComponent<Canvas>();
     canvas->referenceResolution = ui_.referenceResolution;
     canvas->matchWidthOrHeight = ui_.matchWidthOrHeight;
+    if (ui_.expand) canvas->scaleMode = Platform::Canvas::ScaleMode::Expand;
     auto def = ui_.windows.find(name);
     if (def == ui_.windows.end()) return o;
     canvas->sortingOrder = def->second.sortingOrder;
@@ -632,6 +633,7 @@ Camera* buildCamera(Assembly& assembly, const CameraDef& def) {
   auto* camera = cameraObject->addComponent<Camera>();
   camera->backgroundColor = def.background;
   camera->setFieldOfView(def.fieldOfView);
+  camera->keepWidthBelowAspect = def.keepWidthBelowAspect;
   cameraObject->addComponent<CameraControll>();
   return camera;
 }

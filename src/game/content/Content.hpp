@@ -138,6 +138,11 @@ struct CameraDef {
   Platform::Vector3 position{0, 1.1f, -6.5f};
   Platform::Vector3 eulerAngles{8, 0, 0};
   float fieldOfView = 42;
+  // Screens narrower than this (width over height) widen the view so the
+  // character is framed as on this shape, the 9:16 phone the scene is
+  // authored on, and stays clear of the interface's side margins on tall
+  // phones; 0 keeps the vertical view fixed.
+  float keepWidthBelowAspect = 9.0f / 16.0f;
   Platform::Color background{0.55f, 0.78f, 0.93f, 1};
   int shakePower = 1;
 };
@@ -344,6 +349,10 @@ struct SpriteDef {
 
 struct UiDef {
   Platform::Vector2 referenceResolution{1080, 1920};
+  // screenMatchMode: "expand" (the default) fits the whole reference inside
+  // any screen shape, so authored sizes and margins hold from a 20:9 phone to
+  // a 4:3 tablet; "matchWidthOrHeight" blends by matchWidthOrHeight instead.
+  bool expand = true;
   float matchWidthOrHeight = 0.5f;
   std::map<std::string, SpriteDef> sprites;
   std::map<std::string, WindowDef> windows;  // menu, gameplay, result, settings

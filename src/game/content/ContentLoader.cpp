@@ -241,6 +241,7 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
     s.position = d.vector3("position", s.position);
     s.eulerAngles = d.vector3("rotation", s.eulerAngles);
     s.fieldOfView = d.number("fieldOfView", s.fieldOfView, 1, 179);
+    s.keepWidthBelowAspect = d.number("keepWidthBelowAspect", s.keepWidthBelowAspect, 0, 10);
     s.background = d.color("background", s.background);
     s.shakePower = d.integer("shakePower", s.shakePower, 0, 10);
   });
@@ -364,6 +365,8 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
     r.fault("referenceResolution", "both sides must be greater than 0");
     s.referenceResolution = {1080, 1920};
   }
+  s.expand = r.choice("screenMatchMode", s.expand ? "expand" : "matchWidthOrHeight",
+                      {"matchWidthOrHeight", "expand"}) == "expand";
   s.matchWidthOrHeight = r.number("matchWidthOrHeight", s.matchWidthOrHeight, 0, 1);
   r.forEachNamed("sprites", [&](ContentReader& d, const std::string& name) {
     const std::string texture = d.requiredString("texture");

@@ -62,20 +62,28 @@ Matrix4 Camera::worldToCameraMatrix() const {
   return glm::inverse(world);
 }
 
+float Camera::halfHeightScale() const {
+  float h = orthographic ? orthographicSize_ : std::tan(glm::radians(fieldOfView_) * 0.5f);
+  const float a = aspect();
+  if (keepWidthBelowAspect > 0 && a > 0 && a < keepWidthBelowAspect) h *= keepWidthBelowAspect / a;
+  return h;
+}
+
 Matrix4 Camera::projectionMatrix() const {
+  const float h = halfHeightScale();
   if (orthographic) {
-    float h = orthographicSize_;
     float w = h * aspect();
     return glm::orthoLH_NO(-w, w, -h, h, near_, far_);
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect(), near_, far_);
+  const bool widened = keepWidthBelowAspect > 0 && aspect() < keepWidthBelowAspect;
+  const float fov = widened ? 2.0f * std::atan(h) : glm::radians(fieldOfView_);
+  return glm::perspectiveLH_NO(fov, aspect(), near_, far_);
 }
 
 Vector3 Camera::cameraSpacePoint(const Vector3& screen) const {
   float ndcX = 2.0f * screen.x / static_cast<float>(pixelWidth()) - 1.0f;
   float ndcY = 2.0f * screen.y / static_cast<float>(pixelHeight()) - 1.0f;
-  float halfH =
-      orthographic ? orthographicSize_ : screen.z * std::tan(glm::radians(fieldOfView_) * 0.5f);
+  float halfH = orthographic ? halfHeightScale() : screen.z * halfHeightScale();
   return {ndcX * halfH * aspect(), ndcY * halfH, screen.z};
 }
 
@@ -87,11 +95,11 @@ Vector3 Camera::screenToWorldPoint(const Vector3& screen) const {
 Vector3 Camera::worldToScreenPoint(const Vector3& world) const {
   const Transform& t = transform();
   Vector3 c = glm::inverse(t.rotation()) * (world - t.position());
-  float halfH = orthographicSize_;
+  float halfH = halfHeightScale();
   if (!orthographic) {
     // A point in the eye's own plane has no screen position; keep it finite.
     float depth = std::abs(c.z) > 1e-6f ? c.z : std::copysign(1e-6f, c.z);
-    halfH = depth * std::tan(glm::radians(fieldOfView_) * 0.5f);
+    halfH *= depth;
   }
   float ndcX = c.x / (halfH * aspect());
   float ndcY = c.y / halfH;

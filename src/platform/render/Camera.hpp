@@ -26,9 +26,18 @@ class Camera : public Component {
   // Drawing order among cameras: lower first.
   int depth = 0;
 
-  // Vertical field of view in degrees (perspective).
+  // Vertical field of view in degrees (perspective), as authored.
   float fieldOfView() const { return fieldOfView_; }
   bool setFieldOfView(float degrees);
+  // On a screen narrower than this width over height, the view widens so the
+  // horizontal extent seen at this aspect is kept: a tall phone sees the same
+  // width as the shape the scene was framed for, and more above and below,
+  // instead of losing the sides. 0 keeps the vertical field of view (or
+  // orthographic size) whatever the shape.
+  float keepWidthBelowAspect = 0;
+  // The vertical half-extent per unit of depth (perspective) or in world
+  // units (orthographic) on the current screen, after the widening above.
+  float halfHeightScale() const;
   // Half the view's height in world units (orthographic).
   float orthographicSize() const { return orthographicSize_; }
   bool setOrthographicSize(float size);

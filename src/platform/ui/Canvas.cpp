@@ -33,6 +33,9 @@ float fit(const Canvas& c, const Vector2& screen) {
     return c.constantScaleFactor > 0 ? c.constantScaleFactor : 1.0f;
   }
   if (c.referenceResolution.x <= 0 || c.referenceResolution.y <= 0) return 1.0f;
+  if (c.scaleMode == Canvas::ScaleMode::Expand) {
+    return std::min(screen.x / c.referenceResolution.x, screen.y / c.referenceResolution.y);
+  }
   float match = std::clamp(c.matchWidthOrHeight, 0.0f, 1.0f);
   float logWidth = std::log2(screen.x / c.referenceResolution.x);
   float logHeight = std::log2(screen.y / c.referenceResolution.y);

@@ -9,7 +9,8 @@
 // factor maps the authored reference resolution onto the real screen,
 // blending between matching the width and matching the height on a log scale,
 // so an element authored for a 1080x1920 phone keeps its proportions on a
-// taller or wider screen. A canvas under another canvas is laid out like any
+// taller or wider screen (or, in Expand, the smaller of the two scales, so the
+// whole reference always fits). A canvas under another canvas is laid out like any
 // UI element and only adds its enabled flag to the ones above it.
 //
 // Drawing order: top-level canvases by ascending sortingOrder (ties: the one
@@ -28,6 +29,12 @@ class Canvas final : public Component {
   enum class ScaleMode {
     ConstantPixelSize,    // one canvas unit is one screen pixel times scaleFactor
     ScaleWithScreenSize,  // the reference resolution is fitted to the screen
+    // The reference resolution fits inside the screen whatever its shape: the
+    // scale follows whichever side is shorter relative to the reference, and
+    // the canvas grows along the other. An element keeps its authored size and
+    // margins in canvas units on every phone, and nothing authored falls off a
+    // tablet or a tall phone; matchWidthOrHeight is not consulted.
+    Expand,
   };
 
   // Authored values.

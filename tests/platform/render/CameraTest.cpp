@@ -118,4 +118,26 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(CameraTest, ANarrowScreenKeepsTheWidthItWasFramedFor) {
+  for (bool orthographic : {false, true}) {
+    Camera* cam = makeCamera(orthographic, {0, 0, -10}, {0, 0, 0});
+    cam->keepWidthBelowAspect = 0.5625f;
+    const Vector3 edge{2, 3, 0};
+    Screen::setSize(1080, 1920);
+    const Vector3 framed = cam->worldToScreenPoint(edge);
+    // Narrower: the same world width spans the same share of the screen's width.
+    Screen::setSize(864, 1920);
+    const Vector3 narrow = cam->worldToScreenPoint(edge);
+    EXPECT_NEAR((narrow.x - 432) / 864, (framed.x - 540) / 1080, 1e-4f) << orthographic;
+    expectNear(cam->screenToWorldPoint(narrow), edge, 1e-3f, "round trip on the narrow screen");
+    // Wider: the vertical view is kept as authored.
+    Screen::setSize(1440, 1920);
+    EXPECT_NEAR(cam->worldToScreenPoint(edge).y, framed.y, 1e-3f) << orthographic;
+    // The drawn projection agrees with the point mapping.
+    Screen::setSize(864, 1920);
+    const Vector4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix() * Vector4(edge, 1);
+    EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 864, narrow.x, 1e-2f) << orthographic;
+  }
+}
+
 }  // namespace

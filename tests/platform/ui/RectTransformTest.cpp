@@ -96,6 +96,24 @@ TEST_F(RectTransformTest, CanvasScaleFactorMatchesWidthOrHeight) {
   expectRect(full->worldRect(), 0, 0, 540, 1920);
 }
 
+TEST_F(RectTransformTest, ExpandFitsTheWholeReferenceOnEveryShape) {
+  canvas->scaleMode = Canvas::ScaleMode::Expand;
+  canvas->matchWidthOrHeight = 1;  // not consulted
+  struct Case {
+    int w, h;
+    float expected;
+  };
+  // Tall phones follow the width, tablets the height.
+  const Case cases[] = {{540, 960, 0.5f}, {432, 960, 0.4f}, {720, 960, 0.5f}, {2160, 3840, 2.0f}};
+  for (const Case& c : cases) {
+    Screen::setSize(c.w, c.h);
+    EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f) << c.w << "x" << c.h;
+    const Rect r = canvas->canvasRect();
+    EXPECT_GE(r.width, 1080 - 1e-2f) << c.w << "x" << c.h;
+    EXPECT_GE(r.height, 1920 - 1e-2f) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndTransformFollowsThePivot) {
   auto* bar = element("bar", {100, 100}, {40, 10})->getComponent<RectTransform>();
   bar->setAnchors({0, 0}, {1, 0});  // stretched across: width from the parent
