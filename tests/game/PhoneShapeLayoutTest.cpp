@@ -12,7 +12,7 @@
 
 #include "game/GameRig.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/desktop/PngWriter.hpp"
+#include "platform/gles3/PngWriter.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -163,7 +163,7 @@ TEST(PhoneShapeLayout, NothingCoversTheFaceAndEverythingKeepsItsAuthoredSize) {
 }
 
 // The pixel under a screen point (origin bottom-left, as the runtime has it).
-const uint8_t* pixelAt(const Platform::Desktop::Bitmap& shot, Vector2 p) {
+const uint8_t* pixelAt(const Platform::Gles3::Bitmap& shot, Vector2 p) {
   const int x = std::clamp(static_cast<int>(p.x), 0, shot.width - 1);
   const int y = std::clamp(shot.height - 1 - static_cast<int>(p.y), 0, shot.height - 1);
   return shot.at(x, y);
@@ -175,9 +175,9 @@ TEST(PhoneShapeLayout, PicturesShowTheFaceWhereTheCameraPutsIt) {
     SCOPED_TRACE(shape.name);
     ShapedGame g(shape, true);
     ASSERT_TRUE(g.game.ready());
-    const Platform::Desktop::Bitmap shot = g.game.screenshot();
+    const Platform::Gles3::Bitmap shot = g.game.screenshot();
     if (const char* dir = std::getenv("CORN_SCREENSHOT_DIR")) {
-      Platform::Desktop::writePng(std::string(dir) + "/shape " + shape.name + ".png", shot);
+      Platform::Gles3::writePng(std::string(dir) + "/shape " + shape.name + ".png", shot);
     }
     // The cheeks, left and right of the face's middle, show the head's skin
     // and no panel; the drawn projection agrees with the one the layout used.
