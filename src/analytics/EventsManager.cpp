@@ -21,9 +21,8 @@ void EventsManager::send(std::string_view name, const EventParams& params) {
   sdk.sendEventsBuffer();
 }
 
-void EventsManager::SendLevelStart(int level_number, std::string_view level_name,
-                                   int level_count, int level_loop, bool level_random,
-                                   std::string_view level_diff) {
+void EventsManager::SendLevelStart(int level_number, std::string_view level_name, int level_count,
+                                   int level_loop, bool level_random, std::string_view level_diff) {
   EventParams p;
   p.add("level_number", level_number)
       .add("level_name", level_name)
@@ -35,10 +34,9 @@ void EventsManager::SendLevelStart(int level_number, std::string_view level_name
   send("level_start", p);
 }
 
-void EventsManager::SendLevelFinish(int level_number, std::string_view level_name,
-                                    int level_count, int level_loop,
-                                    std::string_view level_result, int time, int progress,
-                                    bool level_random, std::string_view level_diff) {
+void EventsManager::SendLevelFinish(int level_number, std::string_view level_name, int level_count,
+                                    int level_loop, std::string_view level_result, int time,
+                                    int progress, bool level_random, std::string_view level_diff) {
   EventParams p;
   p.add("level_number", level_number)
       .add("level_name", level_name)

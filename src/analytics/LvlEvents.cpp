@@ -43,8 +43,8 @@ void LvlEvents::awake() {
 
 void LvlEvents::LevelStart(int Level) {
   _lvlStartTime = LocalClock::now();
-  EventsManager::Instance().SendLevelStart(Level, levelName(Level), Level, kLevelLoop,
-                                           kLevelRandom, kLevelDiff);
+  EventsManager::Instance().SendLevelStart(Level, levelName(Level), Level, kLevelLoop, kLevelRandom,
+                                           kLevelDiff);
 }
 
 void LvlEvents::LevelFinished(bool won, int place, int level) {

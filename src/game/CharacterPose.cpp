@@ -63,8 +63,8 @@ void CharacterPose::update() {
     if (layerWeight <= 0) continue;
     for (const Platform::AnimatorStateWeight& s : animator->stateWeights(layer)) {
       const Platform::AnimatorState* state = animator->state(layer, s.stateIndex);
-      const int hash =
-          state && !state->pose.empty() ? Platform::Animator::stringToHash(state->pose) : s.nameHash;
+      const int hash = state && !state->pose.empty() ? Platform::Animator::stringToHash(state->pose)
+                                                     : s.nameHash;
       const Pose p = poseOf(hash, s.phase, static_cast<float>(time().time));
       const float w = s.weight * layerWeight;
       total.offset += p.offset * w;
@@ -77,7 +77,8 @@ void CharacterPose::update() {
     f->setLocalEulerAngles(total.euler);
   }
   if (Platform::Transform* m = mouth.get()) {
-    m->setLocalScale({mouthScale_->x, mouthScale_->y * std::max(0.2f, 1 + total.open), mouthScale_->z});
+    m->setLocalScale(
+        {mouthScale_->x, mouthScale_->y * std::max(0.2f, 1 + total.open), mouthScale_->z});
   }
 }
 

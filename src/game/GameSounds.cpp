@@ -9,8 +9,8 @@ namespace Game {
 
 void GameSounds::awake() {
   if (Corn::LevelSystem::LevelController* l = level.get()) {
-    subscriptions_ += l->onLevelComplete.connect(
-        [this](int, bool win) { play(win ? winSound : loseSound); });
+    subscriptions_ +=
+        l->onLevelComplete.connect([this](int, bool win) { play(win ? winSound : loseSound); });
   }
   for (const auto& button : buttons) {
     if (Platform::Button* b = button.get()) {

@@ -15,10 +15,10 @@
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
 #include "platform/RequiredComponents.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/MeshFilter.hpp"
 #include "platform/render/MeshRenderer.hpp"
-#include "platform/RuntimeState.hpp"
 
 namespace Platform {
 class AudioSource;

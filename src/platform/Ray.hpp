@@ -12,9 +12,7 @@ struct Ray {
   Vector3 origin{0, 0, 0};
   Vector3 direction{0, 0, 1};
 
-  Vector3 getPoint(float distance) const {
-    return origin + glm::normalize(direction) * distance;
-  }
+  Vector3 getPoint(float distance) const { return origin + glm::normalize(direction) * distance; }
 };
 
 }  // namespace Platform

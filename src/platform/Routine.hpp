@@ -12,9 +12,9 @@
 // component is disabled or destroyed. Resuming allocates nothing.
 #pragma once
 
-#include "platform/Coroutine.hpp"
 #include <cstdint>
 #include <utility>
+#include "platform/Coroutine.hpp"
 
 namespace Platform {
 

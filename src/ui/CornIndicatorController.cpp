@@ -5,7 +5,9 @@
 namespace Corn::UI {
 
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 }  // namespace
 
 void CornIndicatorController::setAlpha(float alpha) {
@@ -37,8 +39,8 @@ void CornIndicatorController::Init() {
 
 void CornIndicatorController::Gather() {
   if (state == IndicatorState::Gathered) return;
-  startFade(FadeIcon(1, 0, data ? data->Gathered() : nullptr,
-                     &CornIndicatorController::GatherHandler));
+  startFade(
+      FadeIcon(1, 0, data ? data->Gathered() : nullptr, &CornIndicatorController::GatherHandler));
 }
 
 bool CornIndicatorController::Release() {
@@ -53,9 +55,13 @@ void CornIndicatorController::ReleaseHandler() {
   onReleased.raise(this);
 }
 
-void CornIndicatorController::InitHandler() { state = IndicatorState::Initialized; }
+void CornIndicatorController::InitHandler() {
+  state = IndicatorState::Initialized;
+}
 
-void CornIndicatorController::GatherHandler() { state = IndicatorState::Gathered; }
+void CornIndicatorController::GatherHandler() {
+  state = IndicatorState::Gathered;
+}
 
 Platform::Routine CornIndicatorController::FadeElement(float source, float destination,
                                                        Callback callback) {

@@ -6,7 +6,9 @@
 
 namespace Corn::UI {
 
-void NonDrawingGraphic::onPopulateMesh(Platform::VertexHelper& vh) { vh.clear(); }
+void NonDrawingGraphic::onPopulateMesh(Platform::VertexHelper& vh) {
+  vh.clear();
+}
 
 void NonDrawingGraphic::onCullingChanged() {
   Graphic::onCullingChanged();

@@ -28,10 +28,9 @@ bool StartLevelButtonController::IsPointerOverUIObject() {
 
 void StartLevelButtonController::awake() {
   if (level) {
-    _subscriptions += level->onCornAppeared.connect(
-        this, &StartLevelButtonController::CornAppearedHandler);
     _subscriptions +=
-        level->onCornDone.connect(this, &StartLevelButtonController::CornDoneHandler);
+        level->onCornAppeared.connect(this, &StartLevelButtonController::CornAppearedHandler);
+    _subscriptions += level->onCornDone.connect(this, &StartLevelButtonController::CornDoneHandler);
   }
   setActive(enableOnClick, false);
   setLabel();
@@ -41,7 +40,9 @@ void StartLevelButtonController::awake() {
   }
 }
 
-void StartLevelButtonController::onEnable() { startRoutine(WaitForTap()); }
+void StartLevelButtonController::onEnable() {
+  startRoutine(WaitForTap());
+}
 
 Platform::Routine StartLevelButtonController::WaitForTap() {
   Platform::Input& input = scene().service<Platform::Input>();
@@ -63,7 +64,9 @@ void StartLevelButtonController::CornAppearedHandler() {
   setActive(enableOnClick, true);
 }
 
-void StartLevelButtonController::CornDoneHandler(bool) { setActive(enableOnClick, false); }
+void StartLevelButtonController::CornDoneHandler(bool) {
+  setActive(enableOnClick, false);
+}
 
 void StartLevelButtonController::NextLevelHandler(int) {
   setActive(enableOnClick, false);

@@ -6,7 +6,9 @@
 
 namespace Corn::UI {
 
-void TapArea::onValidate() { graphic = getComponent<NonDrawingGraphic>(); }
+void TapArea::onValidate() {
+  graphic = getComponent<NonDrawingGraphic>();
+}
 
 void TapArea::awake() {
   if (!graphic) graphic = getComponent<NonDrawingGraphic>();

@@ -7,6 +7,8 @@ void TapAreaGraphic::awake() {
   if (window) _subscriptions += window->onShow.connect(this, &TapAreaGraphic::WindowShowHandler);
 }
 
-void TapAreaGraphic::WindowShowHandler(bool state) { setEnabled(state); }
+void TapAreaGraphic::WindowShowHandler(bool state) {
+  setEnabled(state);
+}
 
 }  // namespace Corn::UI

@@ -2,7 +2,9 @@
 
 namespace QUOSK::WindowsManager {
 
-void IWindow::onValidate() { canvas = getComponent<Platform::Canvas>(); }
+void IWindow::onValidate() {
+  canvas = getComponent<Platform::Canvas>();
+}
 
 void IWindow::awake() {
   if (!canvas) canvas = getComponent<Platform::Canvas>();

@@ -18,8 +18,9 @@ void saveNow(const char* key) {
   const bool saved = Preferences::save() && Preferences::mode() != PreferenceStore::Mode::ReadOnly;
   if (saved || warnedUnsaved) return;
   warnedUnsaved = true;
-  Platform::Log::warning(std::string("[SettingsController] the preference store could not save \"") +
-                         key + "\"; the switch holds for this run only");
+  Platform::Log::warning(
+      std::string("[SettingsController] the preference store could not save \"") + key +
+      "\"; the switch holds for this run only");
 }
 
 }  // namespace

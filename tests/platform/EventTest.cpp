@@ -32,7 +32,9 @@ struct MutationCase {
   std::vector<std::string> secondRaise;
 };
 
-void PrintTo(const MutationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MutationCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EventMutations : public ::testing::TestWithParam<MutationCase> {};
 

@@ -166,18 +166,21 @@ TEST_F(LevelIndicatorTest, ALevelLongerThanTheRowShowsWhatFitsAndSaysSoOnce) {
 TEST_F(LevelIndicatorTest, AWonCobGathersItsOwnIconAndTheNextLevelBringsTheRowBack) {
   build(2, 3);
   rig.driver.step(5);
-  EXPECT_EQ(states(), (std::vector<State>{State::Initialized, State::Initialized, State::Released}));
+  EXPECT_EQ(states(),
+            (std::vector<State>{State::Initialized, State::Initialized, State::Released}));
   winCob();
   rig.driver.step(10);
   EXPECT_EQ(states(), (std::vector<State>{State::Gathered, State::Initialized, State::Released}));
 
   rig.level->ReloadLevel();
-  EXPECT_EQ(row->animatedIndicators, 2) << "the shown icons fade out, the hidden one is not counted";
+  EXPECT_EQ(row->animatedIndicators, 2)
+      << "the shown icons fade out, the hidden one is not counted";
   rig.driver.step(2);
   EXPECT_EQ(states()[1], State::Initialized) << "still fading out";
   rig.driver.step(10);
   EXPECT_EQ(row->animatedIndicators, 0);
-  EXPECT_EQ(states(), (std::vector<State>{State::Initialized, State::Initialized, State::Released}));
+  EXPECT_EQ(states(),
+            (std::vector<State>{State::Initialized, State::Initialized, State::Released}));
   EXPECT_EQ(row->indicators[0]->image->sprite()->name, "regular");
 }
 

@@ -74,11 +74,11 @@ constexpr std::span<const Platform::EnumName<SeedKind>> enumNames(SeedKind) {
 
 struct SeedDef {
   SeedKind kind = SeedKind::Seed;
-  std::string data;                  // a seedData name
+  std::string data;  // a seedData name
   MeshKind mesh = MeshKind::Sphere;
   Platform::Vector3 scale{0.2f, 0.2f, 0.2f};
   float colliderRadius = 0.08f;
-  std::string sound;                 // a sounds.json name; empty: silent
+  std::string sound;  // a sounds.json name; empty: silent
   float peelSpeed = 0.1f;
 };
 
@@ -90,17 +90,17 @@ struct SliceDataDef {
 
 // One ring of seeds around the cob, laid out by a SliceGenerator.
 struct RingDef {
-  std::string seed;        // a seeds name
+  std::string seed;  // a seeds name
   int count = 0;
-  float angularOffset = 0; // degrees
-  float offset = 0;        // along the cob, within the slice
+  float angularOffset = 0;  // degrees
+  float offset = 0;         // along the cob, within the slice
 };
 
 struct SliceDef {
   std::vector<RingDef> rings;  // empty: a gap
-  float length = 0.2f;          // along the cob
-  float radius = 0.5f;          // of the rings
-  std::string data;             // a sliceData name, optional
+  float length = 0.2f;         // along the cob
+  float radius = 0.5f;         // of the rings
+  std::string data;            // a sliceData name, optional
   bool isObstacle = false;
 };
 
@@ -168,7 +168,7 @@ struct CobPlacementDef {
   Platform::Color coreColor{0.96f, 0.9f, 0.62f, 1};
 };
 
-struct PartDef {  // one drawn piece of a model
+struct PartDef {     // one drawn piece of a model
   std::string name;  // empty: the mesh's name
   MeshKind mesh = MeshKind::Sphere;
   Platform::Vector3 position{0, 0, 0};
@@ -208,8 +208,8 @@ struct CharacterDef {
   int looseTeeth = 6;
   float teethSpacing = 0.16f;
   Platform::Vector3 teethRow{0, 0.62f, -0.45f};  // centre of the row, in the character's space
-  float teethThickness = 0.06f;  // along the cob, of the eating trigger
-  std::vector<std::string> hitEffects;  // effects.json particle names
+  float teethThickness = 0.06f;                  // along the cob, of the eating trigger
+  std::vector<std::string> hitEffects;           // effects.json particle names
 };
 
 struct DrillDef {

@@ -266,9 +266,7 @@ void readScene(const json& doc, GameContent& c, ContentProblems& problems) {
     s.position = d.vector3("position", s.position);
     s.body = readParts(d, "body");
     s.face = readParts(d, "face");
-    d.object("head", [&](ContentReader& h) {
-      s.head = readPart(h, s.head);
-    });
+    d.object("head", [&](ContentReader& h) { s.head = readPart(h, s.head); });
     d.forEach("blendShapes", [&](ContentReader& b, size_t) {
       const std::string name = b.requiredString("name");
       s.blendShapes.emplace_back(name, b.number("weight", 0, 0, 100));
@@ -372,11 +370,10 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
     const std::string texture = d.requiredString("texture");
     s.sprites[name].texture = texture;
     std::string error;
-    const auto found =
-        texture.empty() || texture.starts_with("generated/")
-            ? Platform::FileReadStatus::Read
-            : Platform::checkBoundedFile(std::filesystem::path(c.folder) / texture,
-                                         Platform::FileKind::Picture, error);
+    const auto found = texture.empty() || texture.starts_with("generated/")
+                           ? Platform::FileReadStatus::Read
+                           : Platform::checkBoundedFile(std::filesystem::path(c.folder) / texture,
+                                                        Platform::FileKind::Picture, error);
     if (found == Platform::FileReadStatus::Missing) {
       d.fault("texture", "names a missing file '" + texture + "'");
     } else if (found != Platform::FileReadStatus::Read) {
@@ -392,9 +389,8 @@ void readUi(const json& doc, GameContent& c, ContentProblems& problems) {
     d.forEach("elements", [&](ContentReader& e, size_t) { w.elements.push_back(readElement(e)); });
     s.windows[name] = std::move(w);
   });
-  r.forEachNamed("tweens", [&](ContentReader& d, const std::string& name) {
-    s.tweens[name] = readTween(d);
-  });
+  r.forEachNamed("tweens",
+                 [&](ContentReader& d, const std::string& name) { s.tweens[name] = readTween(d); });
   r.object("cornIndicator", [&](ContentReader& d) {
     CornIndicatorDef& i = s.cornIndicator;
     i.regularSprite = d.string("regularSprite", i.regularSprite);
@@ -495,8 +491,8 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
     const CobMeasure m = measureCob(c, cob);
     if (m.length > c.placement.coreLength + 1e-4f) {
       problems.add("cobs.json", path + ".slices",
-                   "the slices are " + std::to_string(m.length) +
-                       " long, more than the core's " + std::to_string(c.placement.coreLength) +
+                   "the slices are " + std::to_string(m.length) + " long, more than the core's " +
+                       std::to_string(c.placement.coreLength) +
                        " (scene.json cobPlacement.coreLength)");
     }
     if (m.edibleSeeds == 0) {
@@ -517,7 +513,8 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
   for (size_t i = 0; i < c.levels.size(); ++i) {
     const std::string path = "levels[" + std::to_string(i) + "]";
     const LevelDef& level = c.levels[i];
-    if (level.cobs.empty()) problems.add("levels.json", path + ".cobs", "a level needs at least one cob");
+    if (level.cobs.empty())
+      problems.add("levels.json", path + ".cobs", "a level needs at least one cob");
     if (static_cast<int>(level.cobs.size()) > capacity) {
       problems.add("levels.json", path + ".cobs",
                    std::to_string(level.cobs.size()) +
@@ -539,17 +536,17 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
   }
   // Interface: sprites and tweens named by elements and the indicator.
   for (const auto& [window, def] : c.ui.windows) {
-    eachElement(def.elements, "windows." + window + ".elements",
-                [&](const ElementDef& e, const std::string& path) {
-                  if (e.image && !e.image->sprite.empty() && !c.ui.sprites.contains(e.image->sprite)) {
-                    problems.add("ui.json", path + ".image.sprite",
-                                 "names a missing sprite '" + e.image->sprite + "'");
-                  }
-                  if (!e.tween.empty() && !c.ui.tweens.contains(e.tween)) {
-                    problems.add("ui.json", path + ".tween",
-                                 "names a missing tween '" + e.tween + "'");
-                  }
-                });
+    eachElement(
+        def.elements, "windows." + window + ".elements",
+        [&](const ElementDef& e, const std::string& path) {
+          if (e.image && !e.image->sprite.empty() && !c.ui.sprites.contains(e.image->sprite)) {
+            problems.add("ui.json", path + ".image.sprite",
+                         "names a missing sprite '" + e.image->sprite + "'");
+          }
+          if (!e.tween.empty() && !c.ui.tweens.contains(e.tween)) {
+            problems.add("ui.json", path + ".tween", "names a missing tween '" + e.tween + "'");
+          }
+        });
   }
   // The scene finds elements by name within their window, so a second
   // element of the same name would silently take the first one's place.
@@ -568,9 +565,8 @@ void checkContent(const GameContent& c, ContentProblems& problems) {
     auto def = c.ui.windows.find(window);
     std::set<std::string> present;
     if (def != c.ui.windows.end()) {
-      eachElement(def->second.elements, "", [&](const ElementDef& e, const std::string&) {
-        present.insert(e.name);
-      });
+      eachElement(def->second.elements, "",
+                  [&](const ElementDef& e, const std::string&) { present.insert(e.name); });
     }
     for (const std::string& name : names) {
       if (!present.contains(name)) {
@@ -595,8 +591,9 @@ bool loadContent(const std::string& folder, GameContent& content, ContentProblem
   content.folder = folder;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
-    problems.add(folder, "", ec ? "is not a content folder: " + ec.message()
-                                : std::string("is not a content folder"));
+    problems.add(
+        folder, "",
+        ec ? "is not a content folder: " + ec.message() : std::string("is not a content folder"));
     return false;
   }
   struct File {
@@ -614,9 +611,9 @@ bool loadContent(const std::string& folder, GameContent& content, ContentProblem
     // there but unreadable (a dangling link or a loop included) is still a
     // fault.
     std::error_code ignored;
-    if (f.optional && std::filesystem::symlink_status(std::filesystem::path(folder) / f.name,
-                                                      ignored)
-                              .type() == std::filesystem::file_type::not_found) {
+    if (f.optional &&
+        std::filesystem::symlink_status(std::filesystem::path(folder) / f.name, ignored).type() ==
+            std::filesystem::file_type::not_found) {
       continue;
     }
     json doc;

@@ -30,8 +30,8 @@ void checkContent(const GameContent& content, ContentProblems& problems);
 // slice to reach the teeth.
 struct CobMeasure {
   int edibleSeeds = 0;
-  float length = 0;        // of all its slices
-  float lastEdible = 0;    // from the front end to the start of the last edible slice
+  float length = 0;      // of all its slices
+  float lastEdible = 0;  // from the front end to the start of the last edible slice
 };
 CobMeasure measureCob(const GameContent& content, const CobDef& cob);
 

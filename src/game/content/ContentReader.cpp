@@ -16,12 +16,18 @@ std::string describe(double v) {
 
 const char* typeName(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    default: return "a number";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
+    default:
+      return "a number";
   }
 }
 
@@ -284,7 +290,9 @@ Platform::Gradient ContentReader::gradient(std::string_view key, Platform::Gradi
   const nlohmann::json* v = member(key);
   if (!v) return fallback;
   if (!v->is_object()) {
-    fault(key, "expected a gradient: {\"colors\": [[time, colour], ...], \"alphas\": [[time, alpha], ...]}");
+    fault(key,
+          "expected a gradient: {\"colors\": [[time, colour], ...], \"alphas\": [[time, alpha], "
+          "...]}");
     return fallback;
   }
   std::vector<Platform::GradientColorKey> colors;

@@ -44,8 +44,7 @@ class ContentReader {
   // Reports a fault at a member (or at this object for an empty key).
   void fault(std::string_view key, std::string_view what) const;
 
-  float number(std::string_view key, float fallback,
-               float min = -std::numeric_limits<float>::max(),
+  float number(std::string_view key, float fallback, float min = -std::numeric_limits<float>::max(),
                float max = std::numeric_limits<float>::max());
   // A number that must be greater than 0 (a duration or size something is
   // divided by).

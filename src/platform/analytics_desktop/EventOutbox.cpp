@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "platform/Log.hpp"
 
@@ -40,7 +40,8 @@ int openConnection(const std::filesystem::path& file, int flags, sqlite3*& db,
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
   rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   // Rows go in at the end and out at the front, so a few pages of cache
   // serve as well as SQLite's default 2 MB, which would otherwise fill over
   // hours of play and read as the game's memory growing.
@@ -65,8 +66,8 @@ EventOutbox::~EventOutbox() {
   closeConnection(db_);
 }
 
-std::unique_ptr<EventOutbox> EventOutbox::open(const std::filesystem::path& file,
-                                               size_t capacity, const char* vfs) {
+std::unique_ptr<EventOutbox> EventOutbox::open(const std::filesystem::path& file, size_t capacity,
+                                               const char* vfs) {
   std::unique_ptr<EventOutbox> box(new EventOutbox(file, capacity));
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -211,7 +212,8 @@ std::unique_ptr<OutboxReader> OutboxReader::open(const std::filesystem::path& fi
                             -1, SQLITE_PREPARE_PERSISTENT, &reader->select_, nullptr);
   }
   if (rc != SQLITE_OK) {
-    error = "analytics outbox " + file.string() + " could not be read: " + describe(reader->db_, rc);
+    error =
+        "analytics outbox " + file.string() + " could not be read: " + describe(reader->db_, rc);
     return nullptr;
   }
   return reader;

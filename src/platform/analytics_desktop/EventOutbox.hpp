@@ -91,8 +91,7 @@ class EventOutbox {
 // thread (or a test looking at what a killed process left).
 class OutboxReader {
  public:
-  static std::unique_ptr<OutboxReader> open(const std::filesystem::path& file,
-                                            std::string& error);
+  static std::unique_ptr<OutboxReader> open(const std::filesystem::path& file, std::string& error);
   ~OutboxReader();
   OutboxReader(const OutboxReader&) = delete;
   OutboxReader& operator=(const OutboxReader&) = delete;

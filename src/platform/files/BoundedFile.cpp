@@ -14,10 +14,14 @@ namespace {
 
 std::string describeErrno(int code) {
   switch (code) {
-    case ELOOP: return "cannot be opened: too many levels of symbolic links";
-    case ENAMETOOLONG: return "cannot be opened: the name is too long";
-    case ENOTDIR: return "cannot be opened: a part of its path is not a folder";
-    default: return std::string("cannot be read: ") + std::strerror(code);
+    case ELOOP:
+      return "cannot be opened: too many levels of symbolic links";
+    case ENAMETOOLONG:
+      return "cannot be opened: the name is too long";
+    case ENOTDIR:
+      return "cannot be opened: a part of its path is not a folder";
+    default:
+      return std::string("cannot be read: ") + std::strerror(code);
   }
 }
 
@@ -34,9 +38,12 @@ size_t utf8Length(std::string_view s) {
   const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char c = b(0);
   size_t n = 0;
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2;
+  else if (c >= 0xE0 && c <= 0xEF)
+    n = 3;
+  else if (c >= 0xF0 && c <= 0xF4)
+    n = 4;
   if (n == 0 || s.size() < n) return 0;
   for (size_t i = 1; i < n; ++i) {
     if ((b(i) & 0xC0) != 0x80) return 0;
@@ -57,28 +64,38 @@ std::string tooLargeText(size_t cap, const char* kindName) {
 
 size_t fileCap(FileKind kind) {
   switch (kind) {
-    case FileKind::Content: return size_t{8} << 20;
-    case FileKind::Sound: return size_t{16} << 20;
-    case FileKind::Picture: return size_t{16} << 20;
-    case FileKind::Setting: return size_t{64} << 10;
-    case FileKind::Recording: return size_t{64} << 20;
+    case FileKind::Content:
+      return size_t{8} << 20;
+    case FileKind::Sound:
+      return size_t{16} << 20;
+    case FileKind::Picture:
+      return size_t{16} << 20;
+    case FileKind::Setting:
+      return size_t{64} << 10;
+    case FileKind::Recording:
+      return size_t{64} << 20;
   }
   return 0;
 }
 
 const char* fileKindName(FileKind kind) {
   switch (kind) {
-    case FileKind::Content: return "a content file";
-    case FileKind::Sound: return "a sound";
-    case FileKind::Picture: return "a picture";
-    case FileKind::Setting: return "a settings file";
-    case FileKind::Recording: return "a recording";
+    case FileKind::Content:
+      return "a content file";
+    case FileKind::Sound:
+      return "a sound";
+    case FileKind::Picture:
+      return "a picture";
+    case FileKind::Setting:
+      return "a settings file";
+    case FileKind::Recording:
+      return "a recording";
   }
   return "a file";
 }
 
-FileReadStatus readBoundedFile(const std::filesystem::path& path, FileKind kind,
-                               std::string& bytes, std::string& error) {
+FileReadStatus readBoundedFile(const std::filesystem::path& path, FileKind kind, std::string& bytes,
+                               std::string& error) {
   return readBoundedFile(path, fileCap(kind), fileKindName(kind), bytes, error);
 }
 
@@ -111,8 +128,8 @@ FileReadStatus openChecked(const std::filesystem::path& path, size_t cap, const 
     return FileReadStatus::Failed;
   }
   if (!S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? "is not a regular file (it is a folder)"
-                                  : "is not a regular file";
+    error =
+        S_ISDIR(info.st_mode) ? "is not a regular file (it is a folder)" : "is not a regular file";
     return FileReadStatus::NotRegular;
   }
   if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > cap) {
@@ -132,8 +149,8 @@ FileReadStatus checkBoundedFile(const std::filesystem::path& path, FileKind kind
   return openChecked(path, fileCap(kind), fileKindName(kind), file, size, error);
 }
 
-FileReadStatus readBoundedFile(const std::filesystem::path& path, size_t cap,
-                               const char* kindName, std::string& bytes, std::string& error) {
+FileReadStatus readBoundedFile(const std::filesystem::path& path, size_t cap, const char* kindName,
+                               std::string& bytes, std::string& error) {
   bytes.clear();
   Descriptor file{-1};
   size_t size = 0;

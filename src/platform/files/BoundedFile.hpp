@@ -39,11 +39,11 @@ enum class FileReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
 // and `error` holding what is wrong, without the path ("is not a regular
 // file", "is larger than 4194304 bytes, the cap for a sound",
 // "cannot be read: Permission denied").
-FileReadStatus readBoundedFile(const std::filesystem::path& path, FileKind kind,
-                               std::string& bytes, std::string& error);
+FileReadStatus readBoundedFile(const std::filesystem::path& path, FileKind kind, std::string& bytes,
+                               std::string& error);
 // The same with a cap of the caller's own (tests use small ones).
-FileReadStatus readBoundedFile(const std::filesystem::path& path, size_t cap,
-                               const char* kindName, std::string& bytes, std::string& error);
+FileReadStatus readBoundedFile(const std::filesystem::path& path, size_t cap, const char* kindName,
+                               std::string& bytes, std::string& error);
 
 // The checks of readBoundedFile without the read: for a file another part
 // of the game reads later (a sprite's picture, which the host loads).

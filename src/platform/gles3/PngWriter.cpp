@@ -51,8 +51,8 @@ bool readPng(const std::string& path, Bitmap& image) {
   if (in.width == 0 || in.height == 0 || in.width > kMaxPngSide || in.height > kMaxPngSide ||
       pixels > kMaxPngPixels) {
     Log::error("png: " + printable(path) + " claims " + std::to_string(in.width) + "x" +
-               std::to_string(in.height) + " pixels, more than the " +
-               std::to_string(kMaxPngSide) + "x" + std::to_string(kMaxPngSide) + " read");
+               std::to_string(in.height) + " pixels, more than the " + std::to_string(kMaxPngSide) +
+               "x" + std::to_string(kMaxPngSide) + " read");
     png_image_free(&in);
     return false;
   }

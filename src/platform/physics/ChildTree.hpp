@@ -67,7 +67,7 @@ class ChildTree {
           if (overlap(l.lo, l.hi, lo, hi)) f(l.slot);
         }
       } else {
-        stack[top++] = n.first;  // right child
+        stack[top++] = n.first;                                   // right child
         stack[top++] = static_cast<int>(&n - nodes_.data()) + 1;  // left child
       }
     }
@@ -86,8 +86,8 @@ class ChildTree {
 
   static bool overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
                       const btVector3& bhi) {
-    return alo.x() <= bhi.x() && ahi.x() >= blo.x() && alo.y() <= bhi.y() &&
-           ahi.y() >= blo.y() && alo.z() <= bhi.z() && ahi.z() >= blo.z();
+    return alo.x() <= bhi.x() && ahi.x() >= blo.x() && alo.y() <= bhi.y() && ahi.y() >= blo.y() &&
+           alo.z() <= bhi.z() && ahi.z() >= blo.z();
   }
   int buildRange(int begin, int end, int parent);
   // Recomputes the node's box from its children; whether it changed.

@@ -177,10 +177,10 @@ struct PhysicsWorld::Impl {
   SlotTable<PhysicsDetail::ColliderEntry> colliders;
   SlotTable<PhysicsDetail::Group> groups;
   SlotTable<PhysicsDetail::BodyEntry> bodies;
-  std::vector<int> pending;       // collider slots waiting to join
+  std::vector<int> pending;                                 // collider slots waiting to join
   std::vector<PhysicsDetail::ChildTree::Leaf> leafScratch;  // kept for the next build
-  std::vector<int> staticGroups;  // groups of static colliders
-  std::vector<int> liveBodies;    // body slots
+  std::vector<int> staticGroups;                            // groups of static colliders
+  std::vector<int> liveBodies;                              // body slots
   uint32_t nextOrder = 1;
 
   std::vector<PhysicsDetail::PairRecord> found;   // this step's overlaps, sorted

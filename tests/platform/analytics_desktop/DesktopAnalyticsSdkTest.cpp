@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 #include <chrono>
 #include <map>
 #include <optional>
-#include <thread>
-#include <vector>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "LocalCollector.hpp"
 #include "platform/Log.hpp"
@@ -82,8 +82,8 @@ TEST(DesktopAnalyticsSdk, EventsReachTheCollectorInOrderWithTheirIdsAndLeaveTheO
   ASSERT_TRUE(sdk.sending());
   for (int n = 0; n < 100; ++n) report(sdk, n);
   // Taken by the collector, then removed once its answer is back.
-  ASSERT_TRUE(pumpUntil(
-      sdk, [&] { return collector.acceptedCount() >= 100 && sdk.pendingEvents() == 0; }));
+  ASSERT_TRUE(
+      pumpUntil(sdk, [&] { return collector.acceptedCount() >= 100 && sdk.pendingEvents() == 0; }));
 
   auto events = collector.accepted();
   EXPECT_EQ(numbers(events), range(0, 100));
@@ -118,8 +118,8 @@ TEST(DesktopAnalyticsSdk, ACollectorThatIsDownAtFirstGetsEveryEventOnceWhenItCom
   ASSERT_TRUE(pumpUntil(sdk, [&] { return collector->acceptedCount() >= 8; }));
   // A few more rounds of the sender's loop: nothing goes out a second time.
   report(sdk, 8);
-  ASSERT_TRUE(pumpUntil(
-      sdk, [&] { return collector->acceptedCount() >= 9 && sdk.pendingEvents() == 0; }));
+  ASSERT_TRUE(
+      pumpUntil(sdk, [&] { return collector->acceptedCount() >= 9 && sdk.pendingEvents() == 0; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   sdk.pump();
   EXPECT_EQ(numbers(collector->accepted()), range(0, 9));
@@ -135,8 +135,8 @@ TEST(DesktopAnalyticsSdk, ABatchAnsweredWithAnErrorIsPostedAgainUntilItIsTaken) 
   Log::Capture log;
   DesktopAnalyticsSdk sdk(optionsFor(folder, collector.url()));
   for (int n = 0; n < 3; ++n) report(sdk, n);
-  ASSERT_TRUE(pumpUntil(
-      sdk, [&] { return collector.acceptedCount() >= 3 && sdk.pendingEvents() == 0; }));
+  ASSERT_TRUE(
+      pumpUntil(sdk, [&] { return collector.acceptedCount() >= 3 && sdk.pendingEvents() == 0; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(numbers(collector.accepted()), range(0, 3));
   EXPECT_GE(collector.posts(), 3);
@@ -160,8 +160,8 @@ TEST(DesktopAnalyticsSdk, WhatAnEarlierRunLeftIsSentAtStart) {
 TEST(DesktopAnalyticsSdk, TheLogNamesTheCollectorsHostAndNeverItsAddress) {
   PrefsTest::TempFolder folder;
   LocalCollector collector;
-  const std::string url = "http://player:s3cret@127.0.0.1:" + std::to_string(collector.port()) +
-                          "/collect?key=K3Y";
+  const std::string url =
+      "http://player:s3cret@127.0.0.1:" + std::to_string(collector.port()) + "/collect?key=K3Y";
   Log::Capture log;
   {
     DesktopAnalyticsSdk sdk(optionsFor(folder, url));
@@ -234,14 +234,15 @@ TEST(DesktopAnalyticsSdk, TwoProcessesOnOneOutboxPostEachEventOnce) {
   pid_t pids[2];
   for (int i = 0; i < 2; ++i) {
     const std::string first = std::to_string(i * count), n = std::to_string(count);
-    std::vector<char*> argv = {const_cast<char*>(CORN_OUTBOX_WRITER),
-                               const_cast<char*>(outbox.c_str()), const_cast<char*>(first.c_str()),
-                               const_cast<char*>(url.c_str()), const_cast<char*>(n.c_str()),
-                               nullptr};
+    std::vector<char*> argv = {
+        const_cast<char*>(CORN_OUTBOX_WRITER), const_cast<char*>(outbox.c_str()),
+        const_cast<char*>(first.c_str()),      const_cast<char*>(url.c_str()),
+        const_cast<char*>(n.c_str()),          nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    ASSERT_EQ(posix_spawn(&pids[i], CORN_OUTBOX_WRITER, &actions, nullptr, argv.data(), environ), 0);
+    ASSERT_EQ(posix_spawn(&pids[i], CORN_OUTBOX_WRITER, &actions, nullptr, argv.data(), environ),
+              0);
     posix_spawn_file_actions_destroy(&actions);
   }
   for (pid_t pid : pids) {

@@ -68,7 +68,8 @@ TEST(EventOutbox, PastItsCapacityTheOldestTenthIsDroppedWithOneWarning) {
   auto box = EventOutbox::open(file, 20);
   ASSERT_TRUE(box);
   Log::Capture log;
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(box->add(std::string("e").append(std::to_string(i)), "x", "{}", i));
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(box->add(std::string("e").append(std::to_string(i)), "x", "{}", i));
   EXPECT_TRUE(log.entries().empty());
   ASSERT_TRUE(box->add("e20", "x", "{}", 20));
   ASSERT_EQ(log.entries().size(), 1u);

@@ -12,13 +12,26 @@
 
 namespace FaultyVfs {
 
-enum class Op { Open, Read, Write, ShortWrite, Sync, Truncate, Delete, Close, FileSize, Lock, ShmMap };
+enum class Op {
+  Open,
+  Read,
+  Write,
+  ShortWrite,
+  Sync,
+  Truncate,
+  Delete,
+  Close,
+  FileSize,
+  Lock,
+  ShmMap
+};
 constexpr int kOps = 11;
 constexpr const char* kName = "corn-faulty";
 
 inline const char* opName(Op op) {
-  constexpr const char* names[kOps] = {"open", "read", "write", "short write", "sync", "truncate",
-                                       "delete", "close", "file size", "lock", "shm map"};
+  constexpr const char* names[kOps] = {"open",      "read",     "write",  "short write",
+                                       "sync",      "truncate", "delete", "close",
+                                       "file size", "lock",     "shm map"};
   return names[static_cast<int>(op)];
 }
 
@@ -35,11 +48,19 @@ inline State& state() {
 }
 
 // Fails the `n`th call of `op` from now (n >= 1).
-inline void arm(Op op, int n) { state() = State{op, n, 0, false}; }
+inline void arm(Op op, int n) {
+  state() = State{op, n, 0, false};
+}
 // Fails every call of `op` from now until disarm().
-inline void armAll(Op op) { state() = State{op, 1, 0, false, true}; }
-inline void disarm() { state().failAt = 0; }
-inline bool fired() { return state().fired; }
+inline void armAll(Op op) {
+  state() = State{op, 1, 0, false, true};
+}
+inline void disarm() {
+  state().failAt = 0;
+}
+inline bool fired() {
+  return state().fired;
+}
 
 // Whether this call of `op` is the one to fail. A short write counts writes.
 inline bool fail(Op op) {
@@ -57,8 +78,12 @@ struct File {
   sqlite3_file* real;
 };
 
-inline sqlite3_vfs* real() { return sqlite3_vfs_find(nullptr); }
-inline sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+inline sqlite3_vfs* real() {
+  return sqlite3_vfs_find(nullptr);
+}
+inline sqlite3_file* inner(sqlite3_file* f) {
+  return reinterpret_cast<File*>(f)->real;
+}
 
 inline int xClose(sqlite3_file* f) {
   int rc = inner(f)->pMethods->xClose(inner(f));
@@ -91,14 +116,18 @@ inline int xLock(sqlite3_file* f, int level) {
   if (fail(Op::Lock)) return SQLITE_IOERR_LOCK;
   return inner(f)->pMethods->xLock(inner(f), level);
 }
-inline int xUnlock(sqlite3_file* f, int level) { return inner(f)->pMethods->xUnlock(inner(f), level); }
+inline int xUnlock(sqlite3_file* f, int level) {
+  return inner(f)->pMethods->xUnlock(inner(f), level);
+}
 inline int xCheckReservedLock(sqlite3_file* f, int* out) {
   return inner(f)->pMethods->xCheckReservedLock(inner(f), out);
 }
 inline int xFileControl(sqlite3_file* f, int op, void* arg) {
   return inner(f)->pMethods->xFileControl(inner(f), op, arg);
 }
-inline int xSectorSize(sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); }
+inline int xSectorSize(sqlite3_file* f) {
+  return inner(f)->pMethods->xSectorSize(inner(f));
+}
 inline int xDeviceCharacteristics(sqlite3_file* f) {
   return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
 }
@@ -109,7 +138,9 @@ inline int xShmMap(sqlite3_file* f, int region, int size, int extend, void volat
 inline int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
   return inner(f)->pMethods->xShmLock(inner(f), offset, n, flags);
 }
-inline void xShmBarrier(sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); }
+inline void xShmBarrier(sqlite3_file* f) {
+  inner(f)->pMethods->xShmBarrier(inner(f));
+}
 inline int xShmUnmap(sqlite3_file* f, int deleteFlag) {
   return inner(f)->pMethods->xShmUnmap(inner(f), deleteFlag);
 }
@@ -118,13 +149,29 @@ inline int xFetch(sqlite3_file*, sqlite3_int64, int, void** out) {
   *out = nullptr;
   return SQLITE_OK;
 }
-inline int xUnfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
+inline int xUnfetch(sqlite3_file*, sqlite3_int64, void*) {
+  return SQLITE_OK;
+}
 
-inline const sqlite3_io_methods kMethods = {
-    3,         xClose,      xRead,       xWrite,     xTruncate,   xSync,
-    xFileSize, xLock,       xUnlock,     xCheckReservedLock,      xFileControl,
-    xSectorSize, xDeviceCharacteristics, xShmMap,    xShmLock,    xShmBarrier,
-    xShmUnmap, xFetch,      xUnfetch};
+inline const sqlite3_io_methods kMethods = {3,
+                                            xClose,
+                                            xRead,
+                                            xWrite,
+                                            xTruncate,
+                                            xSync,
+                                            xFileSize,
+                                            xLock,
+                                            xUnlock,
+                                            xCheckReservedLock,
+                                            xFileControl,
+                                            xSectorSize,
+                                            xDeviceCharacteristics,
+                                            xShmMap,
+                                            xShmLock,
+                                            xShmBarrier,
+                                            xShmUnmap,
+                                            xFetch,
+                                            xUnfetch};
 
 inline int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
   File* file = reinterpret_cast<File*>(f);

@@ -49,10 +49,10 @@ bool has(const std::vector<std::string>& ids, const std::string& id) {
 }
 
 constexpr FaultyVfs::Op kOps[] = {
-    FaultyVfs::Op::Open,     FaultyVfs::Op::Read,  FaultyVfs::Op::Write,
-    FaultyVfs::Op::ShortWrite, FaultyVfs::Op::Sync, FaultyVfs::Op::Truncate,
-    FaultyVfs::Op::Delete,   FaultyVfs::Op::Close, FaultyVfs::Op::FileSize,
-    FaultyVfs::Op::Lock,     FaultyVfs::Op::ShmMap};
+    FaultyVfs::Op::Open,       FaultyVfs::Op::Read,  FaultyVfs::Op::Write,
+    FaultyVfs::Op::ShortWrite, FaultyVfs::Op::Sync,  FaultyVfs::Op::Truncate,
+    FaultyVfs::Op::Delete,     FaultyVfs::Op::Close, FaultyVfs::Op::FileSize,
+    FaultyVfs::Op::Lock,       FaultyVfs::Op::ShmMap};
 
 }  // namespace
 
@@ -105,8 +105,7 @@ TEST(OutboxFaults, EveryFailedFileOperationLosesNoReportedEvent) {
       for (const std::string& id : reported) EXPECT_TRUE(has(disk.ids, id)) << id << " was lost";
       // Nothing set aside as damaged: a failed operation is not damage.
       for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
-        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos)
-            << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
       }
       ASSERT_LT(n, 500) << "the fault never stops being reached";
     }

@@ -98,7 +98,9 @@ TEST(BoundedFile, PrintableEscapesWhatATerminalWouldActOn) {
       {"\x1b[31mred", "\\x1B[31mred"},
       {std::string("a\0b\n\x7f", 5), "a\\x00b\\x0A\\x7F"},
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
-      {"\xc2\x9b" "2J", "\\xC2\\x9B2J"},  // the one-byte CSI, in UTF-8
+      {"\xc2\x9b"
+       "2J",
+       "\\xC2\\x9B2J"},  // the one-byte CSI, in UTF-8
       {"\xff\xc3", "\\xFF\\xC3"},
       {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a UTF-16 surrogate
   };

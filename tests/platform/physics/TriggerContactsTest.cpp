@@ -344,12 +344,36 @@ TEST(TriggerContacts, AStaticColliderSwitchedOnAgainIsWhatItIsNow) {
   };
   const std::vector<Row> rows = {
       {"unchanged", [] {}, enter},
-      {"moved away", [&] { tooth->transform().setPosition({5, 0, 0}); }, {}},
-      {"moved back", [&] { tooth->transform().setPosition({0, 0, 0}); }, enter},
-      {"shrunk out of reach", [&] { toothCollider->setSize({0.5f, 0.5f, 0.5f}); }, {}},
-      {"grown back", [&] { toothCollider->setSize({1, 1, 1}); }, enter},
-      {"scaled out of reach", [&] { tooth->transform().setLocalScale({0.5f, 0.5f, 0.5f}); }, {}},
-      {"scaled back", [&] { tooth->transform().setLocalScale({1, 1, 1}); }, enter},
+      {"moved away",
+       [&] {
+         tooth->transform().setPosition({5, 0, 0});
+       },
+       {}},
+      {"moved back",
+       [&] {
+         tooth->transform().setPosition({0, 0, 0});
+       },
+       enter},
+      {"shrunk out of reach",
+       [&] {
+         toothCollider->setSize({0.5f, 0.5f, 0.5f});
+       },
+       {}},
+      {"grown back",
+       [&] {
+         toothCollider->setSize({1, 1, 1});
+       },
+       enter},
+      {"scaled out of reach",
+       [&] {
+         tooth->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+       },
+       {}},
+      {"scaled back",
+       [&] {
+         tooth->transform().setLocalScale({1, 1, 1});
+       },
+       enter},
       {"made solid (a trigger touches solids)", [&] { toothCollider->setTrigger(false); }, enter},
       {"a trigger again", [&] { toothCollider->setTrigger(true); }, enter},
       // A body above makes it a part of that body, which the seed is not.

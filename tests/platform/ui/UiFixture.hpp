@@ -9,8 +9,8 @@
 
 #include "platform/HeadlessDriver.hpp"
 #include "platform/Scene.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/device/Screen.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PointerEventData.hpp"
