@@ -23,8 +23,8 @@
 #include "level/LevelController.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
+#include "platform/analytics/LaunchLinksSocialSdk.hpp"
 #include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
-#include "platform/analytics_desktop/DesktopSocialSdk.hpp"
 
 namespace {
 
@@ -105,7 +105,7 @@ void BM_FrameWithAnalyticsAndNothingToSend(benchmark::State& state) {
     AnalyticsDesktop::AnalyticsOptions options;
     options.outboxFile = folder / AnalyticsDesktop::kOutboxFileName;
     AnalyticsDesktop::DesktopAnalyticsSdk sdk(std::move(options));
-    AnalyticsDesktop::DesktopSocialSdk social("https://apps.example.com/corn", "");
+    Platform::LaunchLinksSocialSdk social("https://apps.example.com/corn", "");
     AnalyticsSdk::setCurrent(&sdk);
     SocialSdk::setCurrent(&social);
     {

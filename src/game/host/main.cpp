@@ -46,8 +46,8 @@
 #include "platform/LogConsole.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
+#include "platform/analytics/LaunchLinksSocialSdk.hpp"
 #include "platform/analytics_desktop/DesktopAnalyticsSdk.hpp"
-#include "platform/analytics_desktop/DesktopSocialSdk.hpp"
 #include "platform/desktop/DesktopHost.hpp"
 #include "platform/prefs/DataFolder.hpp"
 #include "platform/prefs/Preferences.hpp"
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
       !options.analyticsUrl.empty() ? options.analyticsUrl : content.analytics.collectorUrl;
   AnalyticsDesktop::DesktopAnalyticsSdk analytics(std::move(analyticsOptions));
   AnalyticsSdk::setCurrent(&analytics);
-  AnalyticsDesktop::DesktopSocialSdk social(options.appLink, options.deferredAppLink);
+  LaunchLinksSocialSdk social(options.appLink, options.deferredAppLink);
   SocialSdk::setCurrent(&social);
 
   if (options.startLevel) {

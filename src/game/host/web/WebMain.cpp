@@ -33,13 +33,13 @@
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
+#include "platform/analytics/LaunchLinksSocialSdk.hpp"
 #include "platform/device/Screen.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "platform/prefs/PreferencesAutosave.hpp"
 #include "platform/web/PageQuery.hpp"
 #include "platform/web/WebAnalyticsSdk.hpp"
 #include "platform/web/WebHost.hpp"
-#include "platform/web/WebSocialSdk.hpp"
 #include "platform/web/WebStorage.hpp"
 
 namespace {
@@ -53,7 +53,7 @@ constexpr const char* kContent = "/content";
 struct Page {
   Game::GameContent content;
   std::unique_ptr<Platform::Web::WebAnalyticsSdk> analytics;
-  std::unique_ptr<Platform::Web::WebSocialSdk> social;
+  std::unique_ptr<Platform::LaunchLinksSocialSdk> social;
   Game::RunTools tools;
   std::unique_ptr<Platform::Scene> scene;
   std::unique_ptr<Platform::Web::WebHost> host;
@@ -160,8 +160,8 @@ void startGame() {
       memoryRecord ? "" : std::string(Web::WebStorage::folder) + "/analytics-outbox.json";
   page->analytics = std::make_unique<Web::WebAnalyticsSdk>(outbox, collectorUrl());
   AnalyticsSdk::setCurrent(page->analytics.get());
-  page->social = std::make_unique<Web::WebSocialSdk>(PageQuery::get("link").value_or(""),
-                                                     PageQuery::get("deferred-link").value_or(""));
+  page->social = std::make_unique<LaunchLinksSocialSdk>(
+      PageQuery::get("link").value_or(""), PageQuery::get("deferred-link").value_or(""));
   SocialSdk::setCurrent(page->social.get());
 
   Web::WebOptions options;

@@ -1,32 +1,32 @@
-#include "platform/analytics_desktop/DesktopSocialSdk.hpp"
+#include "platform/analytics/LaunchLinksSocialSdk.hpp"
 
 #include <utility>
 
-namespace Platform::AnalyticsDesktop {
+namespace Platform {
 
-DesktopSocialSdk::DesktopSocialSdk(std::string appLink, std::string deferredAppLink)
+LaunchLinksSocialSdk::LaunchLinksSocialSdk(std::string appLink, std::string deferredAppLink)
     : appLink_(std::move(appLink)), deferredAppLink_(std::move(deferredAppLink)) {}
 
-void DesktopSocialSdk::init(InitCallback onInitComplete) {
+void LaunchLinksSocialSdk::init(InitCallback onInitComplete) {
   due_.push_back([this, cb = std::move(onInitComplete)] {
     initialized_ = true;
     if (cb) cb();
   });
 }
 
-void DesktopSocialSdk::getAppLink(LinkCallback callback) {
+void LaunchLinksSocialSdk::getAppLink(LinkCallback callback) {
   due_.push_back([this, cb = std::move(callback)] {
     if (cb) cb(AppLinkResult{appLink_});
   });
 }
 
-void DesktopSocialSdk::fetchDeferredAppLink(LinkCallback callback) {
+void LaunchLinksSocialSdk::fetchDeferredAppLink(LinkCallback callback) {
   due_.push_back([this, cb = std::move(callback)] {
     if (cb) cb(AppLinkResult{deferredAppLink_});
   });
 }
 
-void DesktopSocialSdk::pump() {
+void LaunchLinksSocialSdk::pump() {
   if (due_.empty()) return;
   // Requests made by these callbacks wait for the next pump.
   std::vector<std::function<void()>> now;
@@ -34,4 +34,4 @@ void DesktopSocialSdk::pump() {
   for (auto& f : now) f();
 }
 
-}  // namespace Platform::AnalyticsDesktop
+}  // namespace Platform

@@ -3,12 +3,12 @@
 #include "analytics/AddAnalytics.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
-#include "platform/analytics_desktop/DesktopSocialSdk.hpp"
+#include "platform/analytics/LaunchLinksSocialSdk.hpp"
 
 using namespace Platform;
 
-TEST(DesktopSocialSdk, InitialisesAndAnswersOnLaterFramesOfTheGameScene) {
-  AnalyticsDesktop::DesktopSocialSdk sdk("https://apps.example.com/corn?ref=bookmark", "");
+TEST(LaunchLinksSocialSdk, InitialisesAndAnswersOnLaterFramesOfTheGameScene) {
+  LaunchLinksSocialSdk sdk("https://apps.example.com/corn?ref=bookmark", "");
   SocialSdk::setCurrent(&sdk);
   Log::Capture log;
   Scene scene;
