@@ -52,11 +52,15 @@ std::string floatText(float v) {
 
 // Whole-token float parse: "1.5x" or "nan" are not positions. strtof, since
 // from_chars for floats is not in every standard library this builds on (the
-// browser's); what strtof takes beyond from_chars (leading blanks, a plus sign,
-// hexadecimal) is refused first. Both round to nearest, so a written position
+// browser's); what strtof takes beyond from_chars (blanks, a leading plus
+// sign, hexadecimal) is refused first. Both round to nearest, so a written position
 // reads back to the same float.
 bool parseFloat(const std::string& text, float& out) {
-  if (text.empty() || text.find_first_of(" \t\n\v\f\r+xX") != std::string::npos) return false;
+  // A plus sign only in front: the exponent's own sign ("2.1e+09", as
+  // floatText writes large positions) is from_chars's syntax too.
+  if (text.empty() || text[0] == '+' || text.find_first_of(" \t\n\v\f\rxX") != std::string::npos) {
+    return false;
+  }
   char* end = nullptr;
   out = std::strtof(text.c_str(), &end);
   return end == text.c_str() + text.size() && out == out && out - out == 0;
