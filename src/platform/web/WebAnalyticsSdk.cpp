@@ -82,8 +82,7 @@ void WebAnalyticsSdk::load() {
   if (!events_.empty()) flushWanted_ = true;
 }
 
-void WebAnalyticsSdk::store() {
-  if (file_.empty()) return;
+nlohmann::ordered_json WebAnalyticsSdk::eventList() const {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const Event& e : events_) {
     nlohmann::ordered_json item;
@@ -93,6 +92,12 @@ void WebAnalyticsSdk::store() {
     item["created_ms"] = e.createdMs;
     list.push_back(std::move(item));
   }
+  return list;
+}
+
+void WebAnalyticsSdk::store() {
+  if (file_.empty()) return;
+  const nlohmann::ordered_json list = eventList();
   const std::string temp = file_ + ".new";
   {
     std::ofstream out(temp, std::ios::trunc);
@@ -133,15 +138,7 @@ void WebAnalyticsSdk::sendEventsBuffer() {
 void WebAnalyticsSdk::pump() {
   if (!flushWanted_ || inFlight_ || url_.empty() || events_.empty()) return;
   flushWanted_ = false;
-  nlohmann::ordered_json batch = nlohmann::ordered_json::array();
-  for (const Event& e : events_) {
-    nlohmann::ordered_json item;
-    item["id"] = e.uid;
-    item["name"] = e.name;
-    item["params"] = nlohmann::ordered_json::parse(e.params, nullptr, false);
-    item["created_ms"] = e.createdMs;
-    batch.push_back(std::move(item));
-  }
+  const nlohmann::ordered_json batch = eventList();
   inFlight_ = true;
   const std::string body = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   corn_analytics_post(url_.c_str(), body.c_str(), static_cast<double>(events_.back().id));

@@ -19,6 +19,8 @@
 // when it lives elsewhere.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +57,8 @@ class WebAnalyticsSdk final : public AnalyticsSdk {
   };
   void load();
   void store();
+  // The waiting events as the list the store file and the collector both take.
+  nlohmann::ordered_json eventList() const;
 
   std::string file_;
   std::string url_;
