@@ -292,7 +292,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"endless",
                      "corn-recording 1\nseed 1\nframe-time 0.02\ncontent-hash ab\nrecord \n"
                      "frames 18446744073709551615\n",
-                     "line 6: frames is more than 100000000"}),
+                     "line 6: frames is more than 100000000"},
+        // A cut recording's count is its last event's frame, so the cap
+        // holds for every event too.
+        BadRecording{"endlessCut",
+                     "corn-recording 1\nseed 1\nframe-time 0.02\ncontent-hash ab\nrecord \n"
+                     "frames      \n200000000 down 1 2 3\n",
+                     "line 7: frame is more than 100000000"}),
     [](const testing::TestParamInfo<BadRecording>& info) { return std::string(info.param.name); });
 
 TEST(FrameTimes, KeepsPercentilesWhenTheReserveFills) {

@@ -169,6 +169,9 @@ bool InputRecording::read(std::istream& in, InputRecording& r, std::string& erro
     fields >> frameText >> kindText;
     RecordedEvent e;
     if (!parseInt(frameText, e.frame) || e.frame == 0) return fail("frame is not a number from 1");
+    // Bounded here, not only against the header's count: a cut recording
+    // takes its count from its last event.
+    if (e.frame > kMaxFrames) return fail("frame is more than " + std::to_string(kMaxFrames));
     if (e.frame < lastFrame) return fail("frames go backwards");
     if (!kindFromName(kindText, e.feed.kind)) return fail("unknown event \"" + kindText + "\"");
     if (e.feed.kind != Platform::PointerFeed::Kind::ReleaseAll) {
