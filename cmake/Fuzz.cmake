@@ -17,6 +17,7 @@ function(corn_fuzz_target name source)
   add_executable(corn-fuzz-replay-${name} ${source} ${PROJECT_SOURCE_DIR}/tests/fuzz/Replay.cpp)
   target_link_libraries(corn-fuzz-replay-${name} PRIVATE ${libs})
   target_include_directories(corn-fuzz-replay-${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  corn_test_program(corn-fuzz-replay-${name})
   add_test(NAME fuzz-replay-${name}
     COMMAND corn-fuzz-replay-${name} ${data}/corpus/${name} ${data}/regressions/${name})
 

@@ -33,6 +33,22 @@ function(corn_precompile target)
   endif()
 endfunction()
 
+# corn_test_program(<target>): a program the tests build (a test binary, a
+# process a test starts, a replay check). Its own code is checks and fixtures,
+# so an optimised tree compiles it at -O1: what it tests sits in the
+# libraries, built at the tree's own level, so the tests run the same code
+# while a cold build compiles the test code in about four fifths of the time.
+# An emcc link at -O1 skips binaryen's whole-program passes as well, some 20 s
+# of one core per test binary; the page keeps the tree's level.
+function(corn_test_program target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -O1)
+    if(EMSCRIPTEN)
+      target_link_options(${target} PRIVATE -O1)
+    endif()
+  endif()
+endfunction()
+
 # corn_test(<name> <dir> LIBS <lib>... [EXCLUDE <subdir>...]): one GoogleTest
 # binary for the tests below <dir>, registered with CTest test by test.
 function(corn_test name dir)
@@ -45,6 +61,7 @@ function(corn_test name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE CORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  corn_test_program(${name})
   corn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> <platform/Scene.hpp> <platform/Log.hpp>)
   include(GoogleTest)
   # NO_PRETTY_VALUES: a value-parameterised case is named by its suite, test
