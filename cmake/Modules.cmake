@@ -49,6 +49,16 @@ function(corn_test_program target)
   endif()
 endfunction()
 
+# Test binaries compile their sources in batches of eight (CMake's unity
+# build): most of a test file's compile time goes to reading GoogleTest,
+# GoogleMock and the runtime's headers, which a batch reads once, and a cold
+# build of the tests takes about a third of the time. A test file's helpers
+# therefore share a translation unit with its neighbours' and need names of
+# their own (a clash is a redefinition error naming both files); helpers that
+# several files need live in tests/support. CORN_UNITY_TESTS=OFF compiles each
+# file alone, which is quicker when one test is edited again and again.
+option(CORN_UNITY_TESTS "Compile each test binary's sources in batches" ON)
+
 # corn_test(<name> <dir> LIBS <lib>... [EXCLUDE <subdir>...]): one GoogleTest
 # binary for the tests below <dir>, registered with CTest test by test.
 function(corn_test name dir)
@@ -62,6 +72,9 @@ function(corn_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE CORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   corn_test_program(${name})
+  if(CORN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   corn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> <platform/Scene.hpp> <platform/Log.hpp>)
   include(GoogleTest)
   # NO_PRETTY_VALUES: a value-parameterised case is named by its suite, test

@@ -16,7 +16,7 @@ namespace {
 
 using namespace Platform;
 
-constexpr float kFrame = 0.25f;
+constexpr float kSoundFrame = 0.25f;
 
 class SoundManagerTest : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class SoundManagerTest : public ::testing::Test {
   size_t copies() const { return manager->instantiatedAudioSources().size(); }
 
   Scene scene;
-  HeadlessDriver driver{scene, kFrame};
+  HeadlessDriver driver{scene, kSoundFrame};
   SoundManager* manager = nullptr;
 };
 

@@ -15,7 +15,7 @@ using QUOSK::Visual::VFX;
 using QUOSK::Visual::VFXController;
 using Type = QUOSK::Visual::VFXtypes::VFXTypes;
 
-constexpr float kFrame = 0.25f;
+constexpr float kEffectFrame = 0.25f;
 
 class VFXControllerTest : public ::testing::Test {
  protected:
@@ -47,7 +47,7 @@ class VFXControllerTest : public ::testing::Test {
   static ParticleSystem& system(VFX* vfx) { return *vfx->PS[0]; }
 
   Scene scene;
-  HeadlessDriver driver{scene, kFrame};
+  HeadlessDriver driver{scene, kEffectFrame};
   GameObject* root = scene.createObject("effects");
   GameObject* holder = scene.createObject("pool", &root->transform());
   VFXController* pool = [this] {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,12 +16,21 @@
 
 #include "character/CharacterController.hpp"
 #include "platform/desktop/DesktopHost.hpp"
+#include "platform/gles3/PngWriter.hpp"
 #include "support/ShippedGame.hpp"
 
 namespace GameTest {
 
 inline std::string shippedContent() {
   return GameSupport::shippedContentFolder();
+}
+
+// The pixel of a screenshot under a point in screen units (origin bottom
+// left, as the canvas places elements), clamped to the picture.
+inline const uint8_t* pixelAt(const Platform::Gles3::Bitmap& shot, Platform::Vector2 p) {
+  const int x = std::clamp(static_cast<int>(p.x), 0, shot.width - 1);
+  const int y = std::clamp(shot.height - 1 - static_cast<int>(p.y), 0, shot.height - 1);
+  return shot.at(x, y);
 }
 
 // What the rig has before the game is built: the content and the host.

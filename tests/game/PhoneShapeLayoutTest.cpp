@@ -22,6 +22,7 @@
 namespace {
 
 using GameTest::GameRig;
+using GameTest::pixelAt;
 using Platform::GameObject;
 using Platform::Rect;
 using Platform::Vector2;
@@ -163,12 +164,6 @@ TEST(PhoneShapeLayout, NothingCoversTheFaceAndEverythingKeepsItsAuthoredSize) {
 }
 
 // The pixel under a screen point (origin bottom-left, as the runtime has it).
-const uint8_t* pixelAt(const Platform::Gles3::Bitmap& shot, Vector2 p) {
-  const int x = std::clamp(static_cast<int>(p.x), 0, shot.width - 1);
-  const int y = std::clamp(shot.height - 1 - static_cast<int>(p.y), 0, shot.height - 1);
-  return shot.at(x, y);
-}
-
 TEST(PhoneShapeLayout, PicturesShowTheFaceWhereTheCameraPutsIt) {
   for (const Shape& shape : kShapes) {
     if (shape.width > 720) continue;  // the window's presets are enough to draw

@@ -19,6 +19,7 @@
 namespace {
 
 using GameTest::GameRig;
+using GameTest::pixelAt;
 using Platform::Gles3::Bitmap;
 using namespace Corn::LevelSystem;
 
@@ -29,12 +30,6 @@ void keep(const Bitmap& shot, const char* name) {
 }
 
 // The pixel under a screen point (origin bottom-left, as the runtime has it).
-const uint8_t* pixelAt(const Bitmap& shot, Platform::Vector2 p) {
-  const int x = std::clamp(static_cast<int>(p.x), 0, shot.width - 1);
-  const int y = std::clamp(shot.height - 1 - static_cast<int>(p.y), 0, shot.height - 1);
-  return shot.at(x, y);
-}
-
 // Pixels inside an element's rectangle that are close to `ink`.
 int inkInside(const Bitmap& shot, const Platform::GameObject& element, Platform::Color ink) {
   const Platform::Rect r = element.getComponent<Platform::RectTransform>()->worldRect();

@@ -15,11 +15,6 @@ using namespace GameplayTest;
 using Lines = std::vector<std::string>;
 using State = CornController::State;
 
-void noThreshold(LevelController& l) {
-  l.heatThreshold = 1.0f;
-  l.heatingSpeed = 0.0f;
-}
-
 // What the cob looked like when it reported itself done.
 struct DoneSnapshot {
   bool done = false;

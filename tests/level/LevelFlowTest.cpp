@@ -15,12 +15,6 @@ using namespace GameplayTest;
 using QUOSK::PlayerStats::PlayerStatistics;
 using Lines = std::vector<std::string>;
 
-// No heat threshold events in the way of the order tests.
-void noThreshold(LevelController& l) {
-  l.heatThreshold = 1.0f;
-  l.heatingSpeed = 0.0f;
-}
-
 Lines scores(int from, int to) {
   Lines out;
   for (int s = from; s <= to; ++s) out.push_back("score " + std::to_string(s));

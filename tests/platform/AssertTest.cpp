@@ -48,7 +48,7 @@ class AssertHook : public testing::Test {
   Platform::AssertHook before_ = nullptr;
 };
 
-class Idle : public Component {
+class Bystander : public Component {
  public:
   Routine wait() { co_await NextFrame{}; }
 };
@@ -56,7 +56,7 @@ class Idle : public Component {
 TEST_F(AssertHook, AMisuseStopsAtTheHookInDebugAndIsRefusedInEveryBuild) {
   Scene scene;
   auto* sphere = scene.createObject("ball")->addComponent<SphereCollider>();
-  auto* idle = scene.createObject("idle")->addComponent<Idle>();
+  auto* idle = scene.createObject("idle")->addComponent<Bystander>();
   idle->setEnabled(false);
 
   Log::Capture log;

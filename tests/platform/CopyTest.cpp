@@ -9,21 +9,21 @@ using namespace Platform;
 
 namespace {
 
-class Seed : public Component {
+class CopiedSeed : public Component {
  public:
   int points = 1;
 };
 
 class Cob : public Component {
  public:
-  std::vector<Ref<Seed>> seeds;
+  std::vector<Ref<CopiedSeed>> seeds;
   Ref<Transform> tip;
   Ref<GameObject> outside;
   Ref<Cob> self;
   Event<int> onSeed;
   int awakeSeedsSeen = -1;
   RuntimeState<int> eaten{-1};
-  RuntimeState<Ref<Seed>> lastEaten;
+  RuntimeState<Ref<CopiedSeed>> lastEaten;
   Connections subscriptions;
 
  protected:
@@ -41,8 +41,8 @@ TEST(Copy, RefsInsideTheTemplatePointIntoTheCopyOutsideOnesAreKept) {
   auto* cob = t->addComponent<Cob>();
   for (int i = 0; i < 3; ++i) {
     GameObject* s = scene.createObject("seed" + std::to_string(i), &t->transform());
-    s->addComponent<Seed>()->points = i + 10;
-    cob->seeds.push_back(s->getComponent<Seed>());
+    s->addComponent<CopiedSeed>()->points = i + 10;
+    cob->seeds.push_back(s->getComponent<CopiedSeed>());
   }
   cob->tip = t->transform().child(2);
   cob->outside = outside;
@@ -78,9 +78,9 @@ TEST(Copy, RefsInsideTheTemplatePointIntoTheCopyOutsideOnesAreKept) {
 
 class Kernel : public Component {
  public:
-  Ref<Cob> cob;         // on an ancestor, copied before it
-  Ref<Seed> neighbour;  // on an earlier sibling
-  Ref<Seed> own;        // on its own object, added after it
+  Ref<Cob> cob;               // on an ancestor, copied before it
+  Ref<CopiedSeed> neighbour;  // on an earlier sibling
+  Ref<CopiedSeed> own;        // on its own object, added after it
 };
 
 // Refs resolved while the copy is under way (to what was copied before them)
@@ -91,10 +91,10 @@ TEST(Copy, RefsToAncestorsSiblingsAndLaterPartsPointIntoEachCopyOfACopy) {
   GameObject* t = scene.createTemplate("Cob");
   auto* cob = t->addComponent<Cob>();
   GameObject* first = scene.createObject("first", &t->transform());
-  auto* firstSeed = first->addComponent<Seed>();
+  auto* firstSeed = first->addComponent<CopiedSeed>();
   GameObject* second = scene.createObject("second", &t->transform());
   auto* kernel = second->addComponent<Kernel>();
-  kernel->own = second->addComponent<Seed>();
+  kernel->own = second->addComponent<CopiedSeed>();
   kernel->cob = cob;
   kernel->neighbour = firstSeed;
   cob->seeds.push_back(kernel->own.get());
@@ -107,8 +107,9 @@ TEST(Copy, RefsToAncestorsSiblingsAndLaterPartsPointIntoEachCopyOfACopy) {
     auto* k = root.transform().child(1)->gameObject().getComponent<Kernel>();
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->cob.get(), copy);
-    EXPECT_EQ(k->neighbour.get(), root.transform().child(0)->gameObject().getComponent<Seed>());
-    EXPECT_EQ(k->own.get(), k->gameObject().getComponent<Seed>());
+    EXPECT_EQ(k->neighbour.get(),
+              root.transform().child(0)->gameObject().getComponent<CopiedSeed>());
+    EXPECT_EQ(k->own.get(), k->gameObject().getComponent<CopiedSeed>());
     ASSERT_EQ(copy->seeds.size(), 1u);
     EXPECT_EQ(copy->seeds[0].get(), k->own.get());
     previous = copy;
@@ -120,16 +121,16 @@ TEST(Copy, RefsToAncestorsSiblingsAndLaterPartsPointIntoEachCopyOfACopy) {
 TEST(Copy, CopiesAreIndependent) {
   Scene scene;
   GameObject* t = scene.createTemplate("Seed");
-  t->addComponent<Seed>()->points = 5;
-  Seed* a = scene.instantiate(*t)->getComponent<Seed>();
-  Seed* b = scene.instantiate(*t)->getComponent<Seed>();
+  t->addComponent<CopiedSeed>()->points = 5;
+  CopiedSeed* a = scene.instantiate(*t)->getComponent<CopiedSeed>();
+  CopiedSeed* b = scene.instantiate(*t)->getComponent<CopiedSeed>();
   a->points = 7;
   EXPECT_EQ(b->points, 5);
-  EXPECT_EQ(t->getComponent<Seed>()->points, 5);
+  EXPECT_EQ(t->getComponent<CopiedSeed>()->points, 5);
   destroy(&a->gameObject());
   scene.tick(0.02f);
   EXPECT_EQ(b->points, 5);
-  EXPECT_EQ(scene.findObjectsOfType<Seed>().size(), 1u);
+  EXPECT_EQ(scene.findObjectsOfType<CopiedSeed>().size(), 1u);
 }
 
 TEST(Copy, InactiveRootIsCopiedInactive) {
@@ -139,20 +140,20 @@ TEST(Copy, InactiveRootIsCopiedInactive) {
   GameObject* c = scene.instantiate(*t, {5, 0, 0}, Quaternion(1, 0, 0, 0));
   EXPECT_FALSE(c->activeInHierarchy());
   EXPECT_EQ(c->transform().position(), Vector3(5, 0, 0));
-  EXPECT_EQ(scene.findObjectOfType<Seed>(), nullptr);
+  EXPECT_EQ(scene.findObjectOfType<CopiedSeed>(), nullptr);
 }
 
 TEST(Ref, AbsentForNullAndDestroyedTargetsAndAfterSlotReuse) {
   Scene scene;
-  Ref<Seed> none;
+  Ref<CopiedSeed> none;
   EXPECT_FALSE(none);
   EXPECT_TRUE(none == nullptr);
-  auto* s = scene.createObject("s")->addComponent<Seed>();
-  Ref<Seed> r(s);
+  auto* s = scene.createObject("s")->addComponent<CopiedSeed>();
+  Ref<CopiedSeed> r(s);
   Ref<Component> asBase(r);
   destroy(s);
   scene.tick(0.02f);
-  auto* reused = scene.createObject("s2")->addComponent<Seed>();  // may take the freed slot
+  auto* reused = scene.createObject("s2")->addComponent<CopiedSeed>();  // may take the freed slot
   (void)reused;
   EXPECT_FALSE(r);
   EXPECT_FALSE(asBase);

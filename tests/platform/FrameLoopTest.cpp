@@ -10,7 +10,7 @@ using TestSupport::Recorder;
 
 namespace {
 
-class Counter : public Component {
+class FrameCounter : public Component {
  public:
   int fixed = 0;
   int frames = 0;
@@ -26,7 +26,7 @@ class Counter : public Component {
 
 TEST(FrameLoop, PhysicsTicksFollowAccumulatedScaledTimeWithAClamp) {
   Scene scene;
-  auto* c = scene.createObject("c")->addComponent<Counter>();
+  auto* c = scene.createObject("c")->addComponent<FrameCounter>();
   scene.tick(0.05f);  // 2 ticks, 0.01 carried
   EXPECT_EQ(c->fixed, 2);
   EXPECT_FLOAT_EQ(c->fixedDelta, 0.02f);

@@ -104,6 +104,12 @@ inline constexpr float kStep = 0.02f;  // frame time and physics step
 inline constexpr float kRingSpacing = 0.2f;
 inline constexpr float kFirstRingTravel = 0.08f;  // from the start position to the wall
 
+// No heat threshold events in the way of tests of the level's order.
+inline void noThreshold(LevelController& l) {
+  l.heatThreshold = 1.0f;
+  l.heatingSpeed = 0.0f;
+}
+
 struct CobShape {
   std::string rings = "ssss";
   int seedsPerRing = 6;

@@ -9,7 +9,7 @@ namespace {
 
 using namespace Platform;
 
-constexpr float kFrame = 0.125f;  // exact in binary: weights compare exactly
+constexpr float kAnimatorFrame = 0.125f;  // exact in binary: weights compare exactly
 
 class AnimatorTest : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ class AnimatorTest : public ::testing::Test {
   static int hash(const char* name) { return Animator::stringToHash(name); }
 
   Scene scene;
-  HeadlessDriver driver{scene, kFrame};
+  HeadlessDriver driver{scene, kAnimatorFrame};
   Animator* animator = nullptr;
 };
 
@@ -71,7 +71,7 @@ TEST_F(AnimatorTest, CrossFadeMovesTheWeightsLinearlyOverAFractionOfTheCurrentSt
   }
   EXPECT_EQ(animator->stateWeights(0).size(), 1u);
   // Eat began with the fade: 6 frames of its 2 seconds.
-  EXPECT_FLOAT_EQ(animator->currentStateInfo(0).normalizedTime, 6 * kFrame / 2);
+  EXPECT_FLOAT_EQ(animator->currentStateInfo(0).normalizedTime, 6 * kAnimatorFrame / 2);
 
   // The length counts the state's speed: Fast plays its 1 second in 0.5.
   animator->play(hash("Fast"));
@@ -119,7 +119,7 @@ TEST_F(AnimatorTest, FadesThatChangeNothingAndFadesOfNoLength) {
   driver.step(2);
   animator->crossFade(hash("Eat"), 0.5f);  // already shown in full
   EXPECT_FALSE(animator->isInTransition(0));
-  EXPECT_FLOAT_EQ(animator->currentStateInfo(0).normalizedTime, 2 * kFrame / 2);
+  EXPECT_FLOAT_EQ(animator->currentStateInfo(0).normalizedTime, 2 * kAnimatorFrame / 2);
 
   animator->crossFade(hash("Idle"), 0.5f);  // over 1 second
   driver.step(1);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace Platform;
 
-constexpr float kFrame = 0.25f;  // exact in binary: clip ends fall on frame ends
+constexpr float kAudioFrame = 0.25f;  // exact in binary: clip ends fall on frame ends
 
 // Writes what the audio system tells its output, one line per call.
 class RecordingOutput : public AudioOutput {
@@ -43,7 +43,7 @@ class AudioSourceTest : public ::testing::Test {
   }
 
   Scene scene;
-  HeadlessDriver driver{scene, kFrame};
+  HeadlessDriver driver{scene, kAudioFrame};
   std::shared_ptr<AudioClip> clip = std::make_shared<AudioClip>("crunch", 1.0f);
 };
 

@@ -15,7 +15,7 @@ namespace {
 using namespace Platform;
 
 // Frames of a quarter second add up exactly in binary floating point.
-constexpr float kFrame = 0.25f;
+constexpr float kParticleFrame = 0.25f;
 
 class ParticleSystemTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class ParticleSystemTest : public ::testing::Test {
   }
 
   Scene scene;
-  HeadlessDriver driver{scene, kFrame};
+  HeadlessDriver driver{scene, kParticleFrame};
 };
 
 TEST_F(ParticleSystemTest, EmitTakesTheGivenParametersAndTheRestFromTheSettings) {

@@ -21,15 +21,11 @@ namespace {
 using Platform::LogLevel;
 using Platform::PreferenceStore;
 using PrefsTest::FaultyFiles;
+using PrefsTest::inodeOf;
 using PrefsTest::readFile;
 using PrefsTest::TempFolder;
 using PrefsTest::writeFile;
 using Mode = PreferenceStore::Mode;
-
-ino_t inodeOf(const std::filesystem::path& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-}
 
 // Files next to the store whose names start with "preferences.json.bad-".
 std::vector<std::filesystem::path> asideFiles(const std::filesystem::path& folder) {

@@ -13,11 +13,7 @@ namespace {
 
 using Platform::Preferences;
 using Platform::PreferenceStore;
-
-ino_t inodeOf(const std::filesystem::path& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-}
+using PrefsTest::inodeOf;
 
 class Writer : public Platform::Component {
  public:

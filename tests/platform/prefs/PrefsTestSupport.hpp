@@ -1,6 +1,9 @@
 // Helpers for the tests of files on disk: a temporary folder that cleans up
-// after itself, and whole-file reads and writes.
+// after itself, whole-file reads and writes, and a file's inode (which a
+// replaced file changes).
 #pragma once
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,11 @@ inline std::string readFile(const std::filesystem::path& path) {
 inline void writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+inline ino_t inodeOf(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 }  // namespace PrefsTest

@@ -18,7 +18,7 @@ class ControlsTest : public UiFixture {
   }
 };
 
-struct Listener : Component {
+struct ClickListener : Component {
   int clicks = 0;
   std::vector<bool> states;
   std::vector<std::string> edits;
@@ -31,14 +31,14 @@ TEST_F(ControlsTest, ButtonListenersAreAddedAndRemoved) {
   GameObject* b = element("b", {300, 300}, {200, 100});
   b->addComponent<Image>();
   auto* button = b->addComponent<Button>();
-  auto* listener = b->addComponent<Listener>();
-  button->onClick.subscribe(listener, &Listener::Clicked);
+  auto* listener = b->addComponent<ClickListener>();
+  button->onClick.subscribe(listener, &ClickListener::Clicked);
   tap({300, 300});
-  button->onClick.unsubscribe(listener, &Listener::Clicked);
+  button->onClick.unsubscribe(listener, &ClickListener::Clicked);
   tap({300, 300});
   EXPECT_EQ(listener->clicks, 1);
 
-  button->onClick.subscribe(listener, &Listener::Clicked);
+  button->onClick.subscribe(listener, &ClickListener::Clicked);
   button->setInteractable(false);
   tap({300, 300});
   button->click();
@@ -58,8 +58,8 @@ TEST_F(ControlsTest, ToggleFlipsOnClickAndReportsEveryChange) {
   check->setRaycastTarget(false);
   auto* toggle = t->addComponent<Toggle>();
   toggle->graphic = check;
-  auto* listener = t->addComponent<Listener>();
-  toggle->onValueChanged.subscribe(listener, &Listener::Changed);
+  auto* listener = t->addComponent<ClickListener>();
+  toggle->onValueChanged.subscribe(listener, &ClickListener::Changed);
 
   tap({300, 300});
   tap({300, 300});
@@ -79,8 +79,8 @@ TEST_F(ControlsTest, TextFieldEditsAndReportsTheTextWhenEditingEnds) {
   label->setRaycastTarget(false);
   auto* field = f->addComponent<TextInputField>();
   field->textComponent = label;
-  auto* listener = f->addComponent<Listener>();
-  field->onEndEdit.subscribe(listener, &Listener::Edited);
+  auto* listener = f->addComponent<ClickListener>();
+  field->onEndEdit.subscribe(listener, &ClickListener::Edited);
 
   input().textEntered("ignored");  // not focused yet
   tap({500, 500});
