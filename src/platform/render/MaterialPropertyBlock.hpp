@@ -10,6 +10,10 @@
 
 namespace Platform {
 
+// Declared first so that the friend below is this one whatever other
+// Renderer a file including this header can see.
+class Renderer;
+
 class MaterialPropertyBlock {
  public:
   void setFloat(int id, float value) { floats_.set(id, value); }
