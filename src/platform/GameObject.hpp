@@ -25,6 +25,12 @@ template <class T>
 T* componentAs(Component* c);
 }  // namespace detail
 
+// The object tree's own lists, in the object pool beside what they list.
+using ObjectList =
+    std::vector<std::unique_ptr<GameObject>, PoolAllocator<std::unique_ptr<GameObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
 class GameObject : public Object {
  public:
   ~GameObject() override;
@@ -46,7 +52,7 @@ class GameObject : public Object {
   void setActive(bool active);
 
   GameObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const ObjectList& children() const { return children_; }
   void setParent(GameObject* parent, bool worldPositionStays = true);
 
   Scene& scene() const { return *scene_; }
@@ -72,7 +78,7 @@ class GameObject : public Object {
   template <class T>
   T* getComponentInParent() const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   // Every call point (ComponentType::CallPointMask) any of its components has
   // used: a component leaving keeps its bits, so a clear bit means none does,
   // and a contact can pass the object by without reading its components.
@@ -93,8 +99,8 @@ class GameObject : public Object {
 
   Scene* scene_;
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  ComponentList components_;
+  ObjectList children_;
   Transform transform_;
   bool inScene_;
   bool activeSelf_ = true;

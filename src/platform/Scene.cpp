@@ -115,6 +115,9 @@ std::unique_ptr<GameObject> Scene::copyInto(const GameObject& original, GameObje
   {
     CloneContext ctx;  // Refs copied along are remapped once the whole tree exists
     ctx.reserve(identitiesIn(original));
+    // The copy's objects, components and lists one after another in walk
+    // order: every later pass over the copy reads them front to back.
+    ObjectPool::Run run;
     copy = copyTree(original, parent);
     ctx.remap();
   }

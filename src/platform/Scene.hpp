@@ -67,7 +67,7 @@ class Scene {
   // First active object with this name.
   GameObject* find(std::string_view name) const;
 
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const ObjectList& roots() const { return roots_; }
 
   // Runs one frame of `frameTime` unscaled seconds.
   void tick(float frameTime);
@@ -150,8 +150,8 @@ class Scene {
   Time time_;
   double accumulator_ = 0;
   RoutineScheduler routines_{time_};
-  std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<std::unique_ptr<GameObject>> templates_;
+  ObjectList roots_;
+  ObjectList templates_;
   CallList updates_{&Component::updateIndex_};
   CallList fixedUpdates_{&Component::fixedIndex_};
   std::vector<Component*> startQueue_;
