@@ -65,11 +65,6 @@ GameObject* Scene::createTemplate(std::string name) {
 }
 
 namespace {
-void markInScene(GameObject& o, bool inScene, void (*set)(GameObject&, bool)) {
-  set(o, inScene);
-  for (const auto& c : o.children()) markInScene(*c, inScene, set);
-}
-
 // Objects, transforms and components of a tree: the mappings its copy makes.
 size_t identitiesIn(const GameObject& o) {
   size_t n = 2 + o.components().size();
@@ -78,9 +73,12 @@ size_t identitiesIn(const GameObject& o) {
 }
 }  // namespace
 
-std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObject* parent) {
+std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObject* parent,
+                                            bool inScene) {
   CloneContext& ctx = *CloneContext::active();
-  std::unique_ptr<GameObject> copy(new GameObject(*this, original.name, false));
+  // Flagged for where it goes as it is made: nothing in a copy runs before it
+  // is adopted, and a pass after the copy would read every object again.
+  std::unique_ptr<GameObject> copy(new GameObject(*this, original.name, inScene));
   copy->tag = original.tag;
   copy->layer = original.layer;
   copy->activeSelf_ = original.activeSelf_;
@@ -105,7 +103,7 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
   ctx.settle(refsBefore);
   copy->children_.reserve(original.children_.size());
   for (const auto& child : original.children_) {
-    copy->children_.push_back(copyTree(*child, copy.get()));
+    copy->children_.push_back(copyTree(*child, copy.get(), inScene));
   }
   return copy;
 }
@@ -118,11 +116,9 @@ std::unique_ptr<GameObject> Scene::copyInto(const GameObject& original, GameObje
     // The copy's objects, components and lists one after another in walk
     // order: every later pass over the copy reads them front to back.
     ObjectPool::Run run;
-    copy = copyTree(original, parent);
+    copy = copyTree(original, parent, parent ? parent->inScene_ : true);
     ctx.remap();
   }
-  markInScene(*copy, parent ? parent->inScene_ : true,
-              [](GameObject& o, bool v) { o.inScene_ = v; });
   return copy;
 }
 

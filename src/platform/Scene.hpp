@@ -108,7 +108,8 @@ class Scene {
   };
 
   GameObject* adopt(std::unique_ptr<GameObject> object, GameObject* parent);
-  std::unique_ptr<GameObject> copyTree(const GameObject& original, GameObject* parent);
+  std::unique_ptr<GameObject> copyTree(const GameObject& original, GameObject* parent,
+                                       bool inScene);
   // A copy of the tree, Refs remapped, flagged for the live scene or a template.
   std::unique_ptr<GameObject> copyInto(const GameObject& original, GameObject* parent);
   void runPhysicsTick();
