@@ -83,6 +83,9 @@ class GameObject : public Object {
   // used: a component leaving keeps its bits, so a clear bit means none does,
   // and a contact can pass the object by without reading its components.
   uint8_t callPoints() const { return callPoints_; }
+  // The same for the runtime's families (ComponentType::KindMask): a search
+  // for a body or a collider passes by an object with the bit clear.
+  uint8_t kinds() const { return kinds_; }
 
  private:
   friend class Scene;
@@ -107,6 +110,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   uint8_t callPoints_ = 0;
+  uint8_t kinds_ = 0;
 };
 
 }  // namespace Platform

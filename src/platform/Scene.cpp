@@ -91,6 +91,7 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
   ctx.map(original.transform_, copy->transform_);
   copy->components_.reserve(original.components_.size());
   copy->callPoints_ = original.callPoints_;
+  copy->kinds_ = original.kinds_;
   const size_t refsBefore = ctx.copiedCount();
   for (const auto& c : original.components_) {
     if (c->destroyed_) continue;

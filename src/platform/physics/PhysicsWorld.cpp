@@ -579,12 +579,18 @@ void PhysicsWorld::Impl::markPending(int slot) {
 }
 
 void PhysicsWorld::Impl::markSubtreePending(GameObject& object) {
+  if (object.kinds() & ComponentType::kCollider) {
+    markPendingOn(object);
+  }
+  for (const auto& child : object.children()) markSubtreePending(*child);
+}
+
+void PhysicsWorld::Impl::markPendingOn(GameObject& object) {
   for (const auto& comp : object.components()) {
     if (!CallPoints::is(*comp, ComponentType::kCollider)) continue;
     auto* c = static_cast<Collider*>(comp.get());
     if (c->world_ == &owner && c->slot_ >= 0) markPending(c->slot_);
   }
-  for (const auto& child : object.children()) markSubtreePending(*child);
 }
 
 void PhysicsWorld::Impl::flushPending() {
@@ -633,6 +639,7 @@ void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
 
 Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    if (!(o->kinds() & ComponentType::kRigidbody)) continue;
     for (const auto& comp : o->components()) {
       if (!CallPoints::is(*comp, ComponentType::kRigidbody)) continue;
       auto* rb = static_cast<Rigidbody*>(comp.get());
@@ -642,15 +649,6 @@ Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
   return nullptr;
 }
 
-namespace {
-bool holdsBody(const GameObject& o) {
-  for (const auto& comp : o.components()) {
-    if (CallPoints::is(*comp, ComponentType::kRigidbody)) return true;
-  }
-  return false;
-}
-}  // namespace
-
 void PhysicsWorld::Impl::attach(int slot, JoinMemo& memo) {
   ColliderEntry& e = colliders[static_cast<size_t>(slot)];
   Collider& c = *e.collider;
@@ -659,7 +657,7 @@ void PhysicsWorld::Impl::attach(int slot, JoinMemo& memo) {
   // is the parent's, which the collider's siblings share.
   const GameObject& own = c.gameObject();
   Rigidbody* rb;
-  if (holdsBody(own)) {
+  if (own.kinds() & ComponentType::kRigidbody) {
     rb = findBody(c);
   } else if (own.parent() && own.parent() == memo.above) {
     rb = memo.body;

@@ -150,6 +150,7 @@ struct PhysicsWorld::Impl {
   void setFilter(PhysicsDetail::Group& g, int filterGroup, int filterMask);
   void updateBody(int slot);
   void markSubtreePending(GameObject& object);
+  void markPendingOn(GameObject& object);
   void rebuildTriggers(PhysicsDetail::Group& g);
   void park(int slot);
   bool parkedFits(const Collider& c, const Vector3& scale) const;
