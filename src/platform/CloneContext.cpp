@@ -4,8 +4,18 @@ namespace Platform {
 
 CloneContext* CloneContext::active_ = nullptr;
 
-CloneContext::CloneContext() : outer_(active_) {
+std::vector<CloneContext::Lists>& CloneContext::kept() {
+  static std::vector<Lists> lists;
+  return lists;
+}
+
+CloneContext::CloneContext() : outer_(active_), depth_(active_ ? active_->depth_ + 1 : 0) {
   active_ = this;
+  std::vector<Lists>& k = kept();
+  if (k.size() <= depth_) k.resize(depth_ + 1);
+  marked_.swap(k[depth_].marked);
+  pending_.swap(k[depth_].pending);
+  deferred_.swap(k[depth_].deferred);
 }
 
 CloneContext::~CloneContext() {
@@ -15,10 +25,13 @@ CloneContext::~CloneContext() {
     it->original->cloneCopy_ = it->copy;
   }
   active_ = outer_;
-}
-
-void CloneContext::reserve(size_t mappings) {
-  marked_.reserve(mappings);
+  marked_.clear();
+  pending_.clear();
+  deferred_.clear();
+  Lists& k = kept()[depth_];
+  marked_.swap(k.marked);
+  pending_.swap(k.pending);
+  deferred_.swap(k.deferred);
 }
 
 void CloneContext::map(const Object& original, Object& copy) {

@@ -27,8 +27,6 @@ class CloneContext {
 
   static CloneContext* active() { return active_; }
 
-  // Room for this many mappings without growing.
-  void reserve(size_t mappings);
   void map(const Object& original, Object& copy);
   Object* copyOf(const Object* original) const;
   // Refs copied so far, for settle().
@@ -49,8 +47,15 @@ class CloneContext {
   void copied(RefBase& ref, RefBase::Rebind rebind) { pending_.push_back({&ref, rebind}); }
   void forget(RefBase& ref);
 
+  // The lists of a context, kept between copies with their room: a cob's
+  // copy needs a megabyte of them, which freshly allocated is fresh pages.
+  // Decision: the room of the largest copy so far is kept for the process.
+  struct Lists;
+  static std::vector<Lists>& kept();
+
   static CloneContext* active_;
   CloneContext* outer_;
+  size_t depth_;  // contexts nest: each depth keeps its own lists
   // Every original this context marked, with the mark it found there.
   struct Marked {
     Object* original;
@@ -60,6 +65,12 @@ class CloneContext {
   std::vector<Marked> marked_;
   std::vector<Pending> pending_;
   std::vector<Pending> deferred_;  // settled without a copy yet: tried again by remap()
+};
+
+struct CloneContext::Lists {
+  std::vector<Marked> marked;
+  std::vector<Pending> pending;
+  std::vector<Pending> deferred;
 };
 
 }  // namespace Platform

@@ -64,15 +64,6 @@ GameObject* Scene::createTemplate(std::string name) {
   return adopt(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), false)), nullptr);
 }
 
-namespace {
-// Objects, transforms and components of a tree: the mappings its copy makes.
-size_t identitiesIn(const GameObject& o) {
-  size_t n = 2 + o.components().size();
-  for (const auto& child : o.children()) n += identitiesIn(*child);
-  return n;
-}
-}  // namespace
-
 std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObject* parent,
                                             bool inScene) {
   CloneContext& ctx = *CloneContext::active();
@@ -113,7 +104,6 @@ std::unique_ptr<GameObject> Scene::copyInto(const GameObject& original, GameObje
   std::unique_ptr<GameObject> copy;
   {
     CloneContext ctx;  // Refs copied along are remapped once the whole tree exists
-    ctx.reserve(identitiesIn(original));
     // The copy's objects, components and lists one after another in walk
     // order: every later pass over the copy reads them front to back.
     ObjectPool::Run run;
