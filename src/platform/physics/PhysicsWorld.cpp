@@ -582,7 +582,12 @@ void PhysicsWorld::Impl::markSubtreePending(GameObject& object) {
   if (object.kinds() & ComponentType::kCollider) {
     markPendingOn(object);
   }
-  for (const auto& child : object.children()) markSubtreePending(*child);
+  // A collider is in the world only while delivered, and nothing below an
+  // inactive object is: a body that comes alive with its object (a cob, whose
+  // seeds activate after it) finds its children not yet active and stops here.
+  for (const auto& child : object.children()) {
+    if (child->activeInHierarchy()) markSubtreePending(*child);
+  }
 }
 
 void PhysicsWorld::Impl::markPendingOn(GameObject& object) {
