@@ -10,6 +10,7 @@
 namespace Platform {
 
 Scene* Scene::current_ = nullptr;
+uint64_t Scene::lastSerial_ = 0;
 
 namespace {
 // Frame times add up in floating point; a frame of exactly one fixed step must
@@ -17,7 +18,7 @@ namespace {
 constexpr double kStepSlack = 1e-7;
 }  // namespace
 
-Scene::Scene() : previous_(current_) {
+Scene::Scene() : previous_(current_), serial_(++lastSerial_) {
   current_ = this;
   updates_.items.reserve(256);
   fixedUpdates_.items.reserve(256);
@@ -36,7 +37,11 @@ Scene::~Scene() {
   roots_.clear();
   templates_.clear();
   systems_.clear();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  serial_ = ++lastSerial_;  // a service asked for while the services go is looked up again
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    services_.erase(*it);
+    serial_ = ++lastSerial_;
+  }
   if (current_ == this) current_ = previous_;
 }
 
