@@ -3,37 +3,61 @@
 namespace Platform {
 
 CloneContext* CloneContext::active_ = nullptr;
+uint64_t CloneContext::lastNumber_ = 0;
 
-CloneContext::CloneContext() : outer_(active_) {
+std::vector<CloneContext::Lists>& CloneContext::kept() {
+  static std::vector<Lists> lists;
+  return lists;
+}
+
+CloneContext::CloneContext()
+    : outer_(active_), number_(++lastNumber_), depth_(active_ ? active_->depth_ + 1 : 0) {
   active_ = this;
+  std::vector<Lists>& k = kept();
+  if (k.size() <= depth_) k.resize(depth_ + 1);
+  marked_.swap(k[depth_].marked);
+  pending_.swap(k[depth_].pending);
+  deferred_.swap(k[depth_].deferred);
 }
 
 CloneContext::~CloneContext() {
-  // Last marked first, so that an object marked twice gets its first mark back.
+  // Last first, so that an object marked twice gets its first mark back.
   for (auto it = marked_.rbegin(); it != marked_.rend(); ++it) {
     it->original->cloneBy_ = it->by;
     it->original->cloneCopy_ = it->copy;
   }
   active_ = outer_;
+  marked_.clear();
+  pending_.clear();
+  deferred_.clear();
+  Lists& k = kept()[depth_];
+  marked_.swap(k.marked);
+  pending_.swap(k.pending);
+  deferred_.swap(k.deferred);
 }
 
-void CloneContext::reserve(size_t mappings) {
-  marked_.reserve(mappings);
+bool CloneContext::underWay(uint64_t number) const {
+  for (const CloneContext* c = this; c; c = c->outer_) {
+    if (c->number_ == number) return true;
+  }
+  return false;
 }
 
 void CloneContext::map(const Object& original, Object& copy) {
-  // The mark is bookkeeping, not the original's state: a template stays as it
-  // was once the context ends.
+  // The mark is bookkeeping, not the original's state: what it reads once the
+  // context ends is what it read before.
   auto& o = const_cast<Object&>(original);
-  if (o.cloneBy_ != this) {
-    marked_.push_back({&o, o.cloneBy_, o.cloneCopy_});
-    o.cloneBy_ = this;
+  if (o.cloneBy_ != number_) {
+    if (o.cloneBy_ != 0 && outer_ && outer_->underWay(o.cloneBy_)) {
+      marked_.push_back({&o, o.cloneBy_, o.cloneCopy_});
+    }
+    o.cloneBy_ = number_;
   }
   o.cloneCopy_ = &copy;
 }
 
 Object* CloneContext::copyOf(const Object* original) const {
-  return original && original->cloneBy_ == this ? original->cloneCopy_ : nullptr;
+  return original && original->cloneBy_ == number_ ? original->cloneCopy_ : nullptr;
 }
 
 void CloneContext::forget(RefBase& ref) {

@@ -3,11 +3,12 @@
 // original can be pointed inside the copy once the whole tree exists. Used by
 // the scene's instantiate only.
 //
-// The mapping is written on the originals themselves (Object::cloneCopy_) and
-// taken off them when the context ends, so a copy costs the same per object
-// whatever the size of the tree. Contexts may nest: an inner one that maps an
-// object the outer one mapped puts the outer's mapping back when it ends. An
-// original must outlive the context that mapped it (copies run within one
+// The mapping is written on the originals themselves (Object::cloneCopy_),
+// under the context's own number, so a copy costs the same per object
+// whatever the size of the tree, and ending a context touches none of them:
+// its number is never used again. Contexts may nest: an inner one that maps
+// an object the outer one mapped puts the outer's mapping back when it ends.
+// An original must outlive the context that mapped it (copies run within one
 // call, and destruction waits for the end of the frame).
 #pragma once
 
@@ -27,8 +28,6 @@ class CloneContext {
 
   static CloneContext* active() { return active_; }
 
-  // Room for this many mappings without growing.
-  void reserve(size_t mappings);
   void map(const Object& original, Object& copy);
   Object* copyOf(const Object* original) const;
   // Refs copied so far, for settle().
@@ -49,17 +48,35 @@ class CloneContext {
   void copied(RefBase& ref, RefBase::Rebind rebind) { pending_.push_back({&ref, rebind}); }
   void forget(RefBase& ref);
 
+  // The lists of a context, kept between copies with their room: a cob's
+  // copy needs a megabyte of them, which freshly allocated is fresh pages.
+  // Decision: the room of the largest copy so far is kept for the process.
+  struct Lists;
+  static std::vector<Lists>& kept();
+
+  // Whether `number` belongs to a context still under way (this or an outer one).
+  bool underWay(uint64_t number) const;
+
   static CloneContext* active_;
+  static uint64_t lastNumber_;
   CloneContext* outer_;
-  // Every original this context marked, with the mark it found there.
+  uint64_t number_;
+  size_t depth_;  // contexts nest: each depth keeps its own lists
+  // The originals whose mark, made by an outer context, this one replaced.
   struct Marked {
     Object* original;
-    const CloneContext* by;
+    uint64_t by;
     Object* copy;
   };
   std::vector<Marked> marked_;
   std::vector<Pending> pending_;
   std::vector<Pending> deferred_;  // settled without a copy yet: tried again by remap()
+};
+
+struct CloneContext::Lists {
+  std::vector<Marked> marked;
+  std::vector<Pending> pending;
+  std::vector<Pending> deferred;
 };
 
 }  // namespace Platform

@@ -27,6 +27,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const ComponentType&
   raw->owner_ = this;
   raw->type_ = &type;
   callPoints_ |= type.callPoints;
+  kinds_ |= type.kinds;
   components_.push_back(std::move(c));
   if (validate) CallPoints::validate(*raw);
   if (activeInHierarchy_) Lifecycle::refresh(*raw);

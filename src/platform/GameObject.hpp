@@ -25,6 +25,12 @@ template <class T>
 T* componentAs(Component* c);
 }  // namespace detail
 
+// The object tree's own lists, in the object pool beside what they list.
+using ObjectList =
+    std::vector<std::unique_ptr<GameObject>, PoolAllocator<std::unique_ptr<GameObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
 class GameObject : public Object {
  public:
   ~GameObject() override;
@@ -46,7 +52,7 @@ class GameObject : public Object {
   void setActive(bool active);
 
   GameObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const ObjectList& children() const { return children_; }
   void setParent(GameObject* parent, bool worldPositionStays = true);
 
   Scene& scene() const { return *scene_; }
@@ -72,11 +78,14 @@ class GameObject : public Object {
   template <class T>
   T* getComponentInParent() const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   // Every call point (ComponentType::CallPointMask) any of its components has
   // used: a component leaving keeps its bits, so a clear bit means none does,
   // and a contact can pass the object by without reading its components.
   uint8_t callPoints() const { return callPoints_; }
+  // The same for the runtime's families (ComponentType::KindMask): a search
+  // for a body or a collider passes by an object with the bit clear.
+  uint8_t kinds() const { return kinds_; }
 
  private:
   friend class Scene;
@@ -93,14 +102,15 @@ class GameObject : public Object {
 
   Scene* scene_;
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  ComponentList components_;
+  ObjectList children_;
   Transform transform_;
   bool inScene_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   uint8_t callPoints_ = 0;
+  uint8_t kinds_ = 0;
 };
 
 }  // namespace Platform

@@ -40,11 +40,12 @@ class Object {
 
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
-  // While a template copy is under way: the copy made of this object and the
-  // context that made it. Kept on the object so that a copy of tens of
-  // thousands of objects looks each one up where it already reads it, not in
-  // a table whose every probe is a cache miss.
-  const CloneContext* cloneBy_ = nullptr;
+  // The copy made of this object by the copy numbered cloneBy_ (numbers are
+  // never used twice, so a mark left by a finished copy matches no later
+  // one). Kept on the object so that a copy of tens of thousands of objects
+  // looks each one up where it already reads it, not in a table whose every
+  // probe is a cache miss.
+  uint64_t cloneBy_ = 0;
   Object* cloneCopy_ = nullptr;
 };
 

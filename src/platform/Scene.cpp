@@ -10,6 +10,7 @@
 namespace Platform {
 
 Scene* Scene::current_ = nullptr;
+uint64_t Scene::lastSerial_ = 0;
 
 namespace {
 // Frame times add up in floating point; a frame of exactly one fixed step must
@@ -17,7 +18,7 @@ namespace {
 constexpr double kStepSlack = 1e-7;
 }  // namespace
 
-Scene::Scene() : previous_(current_) {
+Scene::Scene() : previous_(current_), serial_(++lastSerial_) {
   current_ = this;
   updates_.items.reserve(256);
   fixedUpdates_.items.reserve(256);
@@ -36,7 +37,11 @@ Scene::~Scene() {
   roots_.clear();
   templates_.clear();
   systems_.clear();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  serial_ = ++lastSerial_;  // a service asked for while the services go is looked up again
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    services_.erase(*it);
+    serial_ = ++lastSerial_;
+  }
   if (current_ == this) current_ = previous_;
 }
 
@@ -64,23 +69,12 @@ GameObject* Scene::createTemplate(std::string name) {
   return adopt(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), false)), nullptr);
 }
 
-namespace {
-void markInScene(GameObject& o, bool inScene, void (*set)(GameObject&, bool)) {
-  set(o, inScene);
-  for (const auto& c : o.children()) markInScene(*c, inScene, set);
-}
-
-// Objects, transforms and components of a tree: the mappings its copy makes.
-size_t identitiesIn(const GameObject& o) {
-  size_t n = 2 + o.components().size();
-  for (const auto& child : o.children()) n += identitiesIn(*child);
-  return n;
-}
-}  // namespace
-
-std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObject* parent) {
+std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObject* parent,
+                                            bool inScene) {
   CloneContext& ctx = *CloneContext::active();
-  std::unique_ptr<GameObject> copy(new GameObject(*this, original.name, false));
+  // Flagged for where it goes as it is made: nothing in a copy runs before it
+  // is adopted, and a pass after the copy would read every object again.
+  std::unique_ptr<GameObject> copy(new GameObject(*this, original.name, inScene));
   copy->tag = original.tag;
   copy->layer = original.layer;
   copy->activeSelf_ = original.activeSelf_;
@@ -93,6 +87,7 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
   ctx.map(original.transform_, copy->transform_);
   copy->components_.reserve(original.components_.size());
   copy->callPoints_ = original.callPoints_;
+  copy->kinds_ = original.kinds_;
   const size_t refsBefore = ctx.copiedCount();
   for (const auto& c : original.components_) {
     if (c->destroyed_) continue;
@@ -105,7 +100,7 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
   ctx.settle(refsBefore);
   copy->children_.reserve(original.children_.size());
   for (const auto& child : original.children_) {
-    copy->children_.push_back(copyTree(*child, copy.get()));
+    copy->children_.push_back(copyTree(*child, copy.get(), inScene));
   }
   return copy;
 }
@@ -114,12 +109,12 @@ std::unique_ptr<GameObject> Scene::copyInto(const GameObject& original, GameObje
   std::unique_ptr<GameObject> copy;
   {
     CloneContext ctx;  // Refs copied along are remapped once the whole tree exists
-    ctx.reserve(identitiesIn(original));
-    copy = copyTree(original, parent);
+    // The copy's objects, components and lists one after another in walk
+    // order: every later pass over the copy reads them front to back.
+    ObjectPool::Run run;
+    copy = copyTree(original, parent, parent ? parent->inScene_ : true);
     ctx.remap();
   }
-  markInScene(*copy, parent ? parent->inScene_ : true,
-              [](GameObject& o, bool v) { o.inScene_ = v; });
   return copy;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +68,7 @@ class Scene {
   // First active object with this name.
   GameObject* find(std::string_view name) const;
 
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const ObjectList& roots() const { return roots_; }
 
   // Runs one frame of `frameTime` unscaled seconds.
   void tick(float frameTime);
@@ -108,7 +109,8 @@ class Scene {
   };
 
   GameObject* adopt(std::unique_ptr<GameObject> object, GameObject* parent);
-  std::unique_ptr<GameObject> copyTree(const GameObject& original, GameObject* parent);
+  std::unique_ptr<GameObject> copyTree(const GameObject& original, GameObject* parent,
+                                       bool inScene);
   // A copy of the tree, Refs remapped, flagged for the live scene or a template.
   std::unique_ptr<GameObject> copyInto(const GameObject& original, GameObject* parent);
   void runPhysicsTick();
@@ -145,13 +147,17 @@ class Scene {
   void unqueueStart(Component& c);
 
   static Scene* current_;
+  static uint64_t lastSerial_;
   Scene* previous_;
+  // Names this scene's services for the lookups' memo; unlike the scene's
+  // address, never used again, and changed when the services go.
+  uint64_t serial_;
 
   Time time_;
   double accumulator_ = 0;
   RoutineScheduler routines_{time_};
-  std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<std::unique_ptr<GameObject>> templates_;
+  ObjectList roots_;
+  ObjectList templates_;
   CallList updates_{&Component::updateIndex_};
   CallList fixedUpdates_{&Component::fixedIndex_};
   std::vector<Component*> startQueue_;
@@ -225,22 +231,51 @@ std::vector<T*> Scene::findObjectsOfType() const {
   return out;
 }
 
+namespace detail {
+// A lookup by type hashes the type's name, and components ask for their
+// service as they come and go (thousands at a cob change): the last answer is
+// kept per class, for the scene whose serial it names. A service lives as
+// long as its scene, so the answer holds until the serial changes.
+template <class T>
+struct ServiceMemo {
+  uint64_t scene = 0;
+  T* service = nullptr;
+};
+template <class T>
+ServiceMemo<T>& serviceMemo() {
+  thread_local ServiceMemo<T> memo;
+  return memo;
+}
+}  // namespace detail
+
 template <class T>
 T& Scene::service() {
+  detail::ServiceMemo<T>& memo = detail::serviceMemo<T>();
+  if (memo.scene == serial_) return *memo.service;
   auto key = std::type_index(typeid(T));
   auto it = services_.find(key);
-  if (it != services_.end()) return static_cast<T&>(*it->second);
-  auto made = std::make_unique<T>(*this);
-  T& ref = *made;
-  services_.emplace(key, std::move(made));
-  serviceOrder_.push_back(key);
-  return ref;
+  T* found;
+  if (it != services_.end()) {
+    found = static_cast<T*>(it->second.get());
+  } else {
+    auto made = std::make_unique<T>(*this);
+    found = made.get();
+    services_.emplace(key, std::move(made));
+    serviceOrder_.push_back(key);
+  }
+  memo = {serial_, found};
+  return *found;
 }
 
 template <class T>
 T* Scene::findService() const {
+  detail::ServiceMemo<T>& memo = detail::serviceMemo<T>();
+  if (memo.scene == serial_) return memo.service;
   auto it = services_.find(std::type_index(typeid(T)));
-  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  if (it == services_.end()) return nullptr;
+  T* found = static_cast<T*>(it->second.get());
+  memo = {serial_, found};
+  return found;
 }
 
 }  // namespace Platform

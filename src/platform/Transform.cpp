@@ -89,12 +89,24 @@ void Transform::setPositionAndRotation(const Vector3& pos, const Quaternion& rot
   setRotation(rot);
 }
 
-Vector3 Transform::lossyScale() const {
-  Matrix4 m = localToWorldMatrix();
-  Quaternion r = rotation();
-  // Undo the rotation, leaving scale (and any skew, ignored) on the diagonal.
-  glm::mat3 s = glm::mat3_cast(glm::inverse(r)) * glm::mat3(m);
+namespace {
+// Undoes the rotation, leaving scale (and any skew, ignored) on the diagonal.
+Vector3 scaleOf(const Matrix4& world, const Quaternion& rotation) {
+  glm::mat3 s = glm::mat3_cast(glm::inverse(rotation)) * glm::mat3(world);
   return {s[0][0], s[1][1], s[2][2]};
+}
+}  // namespace
+
+Vector3 Transform::lossyScale() const {
+  return scaleOf(localToWorldMatrix(), rotation());
+}
+
+void Transform::worldPlacement(const Vector3& local, Vector3& point, Quaternion& r,
+                               Vector3& scale) const {
+  const Matrix4 m = localToWorldMatrix();
+  r = rotation();
+  point = Vector3(m * Vector4(local, 1.0f));
+  scale = scaleOf(m, r);
 }
 
 Vector3 Transform::transformPoint(const Vector3& local) const {

@@ -48,6 +48,10 @@ class Transform : public Object {
   void setEulerAngles(const Vector3& degrees) { setRotation(fromEuler(degrees)); }
   // World scale, read off the world matrix (exact without skewed parents).
   Vector3 lossyScale() const;
+  // transformPoint(local), rotation() and lossyScale() together, from one walk
+  // up the parents instead of three.
+  void worldPlacement(const Vector3& local, Vector3& point, Quaternion& rotation,
+                      Vector3& scale) const;
   void setPositionAndRotation(const Vector3& p, const Quaternion& r);
 
   Matrix4 localMatrix() const;

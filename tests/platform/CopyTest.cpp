@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/CloneContext.hpp"
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
 #include "platform/RuntimeState.hpp"
@@ -157,6 +158,32 @@ TEST(Ref, AbsentForNullAndDestroyedTargetsAndAfterSlotReuse) {
   (void)reused;
   EXPECT_FALSE(r);
   EXPECT_FALSE(asBase);
+}
+
+// The marks a copy leaves on its originals: an inner copy's end gives the
+// outer one its mapping back, and a finished copy's marks mean nothing to the
+// next, even one made at the same address.
+TEST(CopyMarks, NestedContextsRestoreTheOutersMappingAndFinishedOnesAreForgotten) {
+  Object a, b, a1, a2, b2;
+  {
+    CloneContext outer;
+    outer.map(a, a1);
+    {
+      CloneContext inner;
+      inner.map(a, a2);
+      inner.map(b, b2);
+      EXPECT_EQ(inner.copyOf(&a), &a2);
+      EXPECT_EQ(inner.copyOf(&b), &b2);
+    }
+    EXPECT_EQ(outer.copyOf(&a), &a1);
+    EXPECT_EQ(outer.copyOf(&b), nullptr);
+  }
+  for (int round = 0; round < 2; ++round) {
+    CloneContext next;  // on the stack where the last one was
+    EXPECT_EQ(next.copyOf(&a), nullptr) << round;
+    EXPECT_EQ(next.copyOf(&b), nullptr) << round;
+    next.map(b, b2);
+  }
 }
 
 }  // namespace

@@ -174,8 +174,10 @@ struct Placement {
 };
 
 Placement placementOf(const Collider& c) {
-  const Transform& t = c.transform();
-  return {t.transformPoint(c.center()), t.rotation(), glm::abs(t.lossyScale())};
+  Placement p;
+  c.transform().worldPlacement(c.center(), p.position, p.rotation, p.scale);
+  p.scale = glm::abs(p.scale);
+  return p;
 }
 
 // A slot taken from a table: when it was a new one, the table's free list
@@ -577,22 +579,34 @@ void PhysicsWorld::Impl::markPending(int slot) {
 }
 
 void PhysicsWorld::Impl::markSubtreePending(GameObject& object) {
+  if (object.kinds() & ComponentType::kCollider) {
+    markPendingOn(object);
+  }
+  // A collider is in the world only while delivered, and nothing below an
+  // inactive object is: a body that comes alive with its object (a cob, whose
+  // seeds activate after it) finds its children not yet active and stops here.
+  for (const auto& child : object.children()) {
+    if (child->activeInHierarchy()) markSubtreePending(*child);
+  }
+}
+
+void PhysicsWorld::Impl::markPendingOn(GameObject& object) {
   for (const auto& comp : object.components()) {
     if (!CallPoints::is(*comp, ComponentType::kCollider)) continue;
     auto* c = static_cast<Collider*>(comp.get());
     if (c->world_ == &owner && c->slot_ >= 0) markPending(c->slot_);
   }
-  for (const auto& child : object.children()) markSubtreePending(*child);
 }
 
 void PhysicsWorld::Impl::flushPending() {
   const bool joined = !pending.empty();
+  JoinMemo memo;
   for (size_t i = 0; i < pending.size(); ++i) {
     int slot = pending[i];
     ColliderEntry& e = colliders[static_cast<size_t>(slot)];
     if (!e.pending || !e.collider) continue;
     e.pending = false;
-    attach(slot);
+    attach(slot, memo);
   }
   pending.clear();
   // Children inserted one by one leave a compound's tree lopsided, and every
@@ -630,6 +644,7 @@ void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
 
 Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    if (!(o->kinds() & ComponentType::kRigidbody)) continue;
     for (const auto& comp : o->components()) {
       if (!CallPoints::is(*comp, ComponentType::kRigidbody)) continue;
       auto* rb = static_cast<Rigidbody*>(comp.get());
@@ -639,11 +654,23 @@ Rigidbody* PhysicsWorld::Impl::findBody(const Collider& c) const {
   return nullptr;
 }
 
-void PhysicsWorld::Impl::attach(int slot) {
+void PhysicsWorld::Impl::attach(int slot, JoinMemo& memo) {
   ColliderEntry& e = colliders[static_cast<size_t>(slot)];
   Collider& c = *e.collider;
   Placement p = placementOf(c);
-  Rigidbody* rb = findBody(c);
+  // A body on the collider's own object comes first; without one, the answer
+  // is the parent's, which the collider's siblings share.
+  const GameObject& own = c.gameObject();
+  Rigidbody* rb;
+  if (own.kinds() & ComponentType::kRigidbody) {
+    rb = findBody(c);
+  } else if (own.parent() && own.parent() == memo.above) {
+    rb = memo.body;
+  } else {
+    rb = findBody(c);
+    memo.above = own.parent();
+    memo.body = rb;
+  }
   // A parked group that is taken back still holds the shape as its child.
   const bool reused = !rb && c.parked_ >= 0 && parkedFits(c, p.scale);
   if (!reused) {
@@ -654,9 +681,14 @@ void PhysicsWorld::Impl::attach(int slot) {
   int g;
   if (rb) {
     BodyEntry& b = bodies[static_cast<size_t>(rb->slot_)];
-    const Transform& bt = rb->transform();
-    Quaternion inv = glm::inverse(bt.rotation());
-    local = toBtTransform(inv * (p.position - bt.position()), inv * p.rotation);
+    if (memo.placed != rb) {
+      const Transform& bt = rb->transform();
+      memo.placed = rb;
+      memo.inverse = glm::inverse(bt.rotation());
+      memo.position = bt.position();
+    }
+    const Quaternion& inv = memo.inverse;
+    local = toBtTransform(inv * (p.position - memo.position), inv * p.rotation);
     if (c.isTrigger()) {
       if (b.trigger < 0) {
         int tg = newGroup(GroupKind::BodyTrigger, true, rb->slot_);

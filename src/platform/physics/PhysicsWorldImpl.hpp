@@ -130,7 +130,17 @@ struct PhysicsWorld::Impl {
 
   // Registration.
   int allocCollider(Collider& c);
-  void attach(int slot);
+  // What a batch of joining colliders shares, read once for the batch rather
+  // than once for each (a cob's seeds share their ring's parent and the cob's
+  // body). Nothing moves while a batch joins, so the answers hold for it.
+  struct JoinMemo {
+    const GameObject* above = nullptr;  // the parent whose body search `body` answers
+    Rigidbody* body = nullptr;
+    Rigidbody* placed = nullptr;  // the body `position` and `inverse` belong to
+    Vector3 position{0, 0, 0};
+    Quaternion inverse{1, 0, 0, 0};
+  };
+  void attach(int slot, JoinMemo& memo);
   void detach(int slot);
   void markPending(int slot);
   void flushPending();
@@ -140,6 +150,7 @@ struct PhysicsWorld::Impl {
   void setFilter(PhysicsDetail::Group& g, int filterGroup, int filterMask);
   void updateBody(int slot);
   void markSubtreePending(GameObject& object);
+  void markPendingOn(GameObject& object);
   void rebuildTriggers(PhysicsDetail::Group& g);
   void park(int slot);
   bool parkedFits(const Collider& c, const Vector3& scale) const;

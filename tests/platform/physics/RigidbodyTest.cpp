@@ -149,3 +149,37 @@ TEST(Rigidbody, BadMassIsRefusedAndValuesSetWhileDisabledApplyOnEnable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body given to an object whose children's colliders are already in the
+// world takes them along; one given as its object comes alive (before its
+// children do) takes the children that come alive after it.
+TEST(Rigidbody, ABodyTakesAlongTheCollidersAlreadyBelowItAndThoseThatComeAliveAfterIt) {
+  for (bool childrenFirst : {true, false}) {
+    World w;
+    GameObject* holder = w.object("holder", {0, 0, 0});
+    GameObject* tooth = w.object("tooth", {0, 0, 0}, &holder->transform());
+    w.sphere(tooth, 0.2f, true);
+    w.journal(tooth);
+    GameObject* seed = w.object("seed", {0, 0, 0});
+    w.box(seed, {0.2f, 0.2f, 0.2f}, false);
+    if (childrenFirst) {
+      EXPECT_EQ(w.step(), (std::vector<std::string>{"enter tooth<seed"}));
+      w.body(holder, true);
+    } else {
+      holder->setActive(false);
+      w.body(holder, true);
+      holder->setActive(true);
+      EXPECT_EQ(w.step(), (std::vector<std::string>{"enter tooth<seed"}));
+    }
+    w.step();
+    // Carried by the body, the tooth leaves the seed behind.
+    holder->transform().setPosition({5, 0, 0});
+    EXPECT_EQ(w.step(), (std::vector<std::string>{"exit tooth<seed"})) << childrenFirst;
+    EXPECT_EQ(tooth->getComponent<Collider>()->attachedRigidbody(),
+              holder->getComponent<Rigidbody>());
+  }
+}
+
+}  // namespace
