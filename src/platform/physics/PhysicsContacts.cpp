@@ -1,11 +1,10 @@
 // Trigger contacts: found after the engine's step from its broadphase pairs,
 // compared with the contacts of the step before, and delivered to components.
 // The rules are written in PhysicsWorld.hpp and Collider.hpp.
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-
 #include <algorithm>
 
 #include "platform/physics/PhysicsWorldImpl.hpp"
+#include "platform/physics/ShapeOverlap.hpp"
 
 namespace Platform {
 
@@ -15,25 +14,6 @@ namespace {
 
 bool involves(const PairRecord& r, const Collider& c) {
   return r.a == &c || r.b == &c;
-}
-
-// Exact overlap of two convex shapes, both placed in one frame. Spheres are
-// compared directly; other pairs by the distance between the shapes' cores
-// (what is left inside their margins), which never needs a penetration depth.
-bool overlaps(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
-              const btTransform& tb) {
-  if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    btScalar r = static_cast<const btSphereShape&>(a).getRadius() +
-                 static_cast<const btSphereShape&>(b).getRadius();
-    return (ta.getOrigin() - tb.getOrigin()).length2() <= r * r;
-  }
-  btVector3 guess = tb.getOrigin() - ta.getOrigin();
-  if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
-  btGjkEpaSolver2::sResults results;
-  if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, results)) {
-    return results.distance <= a.getMargin() + b.getMargin();
-  }
-  return results.status == btGjkEpaSolver2::sResults::Penetrating;
 }
 
 // Visits the leaves of a compound's AABB tree that overlap `volume`.
