@@ -16,6 +16,10 @@ float Random::value() {
   return static_cast<float>(engine()() >> 8) / 16777215.0f;
 }
 
+void Random::skip(unsigned count) {
+  engine().discard(count);
+}
+
 float Random::range(float min, float max) {
   return min + (max - min) * value();
 }

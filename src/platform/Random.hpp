@@ -16,6 +16,8 @@ class Random {
   static float range(float min, float max);
   // Uniform in [min, max) for integers; min when the range is empty.
   static int range(int min, int max);
+  // Moves on as `count` calls of value() would, without making the numbers.
+  static void skip(unsigned count);
 
  private:
   static std::mt19937& engine();

@@ -121,11 +121,24 @@ void ParticleSystem::sampleShape(Vector3& position, Vector3& direction) const {
   direction = Vector3(0, 0, std::cos(tilt)) + radial * std::sin(tilt);
 }
 
+unsigned ParticleSystem::shapeDraws() const {
+  if (!shape.enabled) return 0;
+  return shape.kind == ParticleShapeKind::Sphere ? 3 : 2;
+}
+
 void ParticleSystem::emitOne(const EmitParams* params, float playback) {
   if (particles_->size() >= static_cast<size_t>(capacity())) return;
   Vector3 position, direction;
-  sampleShape(position, direction);
-  if (main.simulationSpace == ParticleSimulationSpace::World) {
+  const bool aimed = params && params->position && params->velocity;
+  if (aimed) {
+    // A burst placed and aimed by its caller (a seed's, every eaten seed)
+    // uses nothing of the shape; its numbers are still drawn, so that every
+    // later draw, the game's included, comes out as it always has.
+    Random::skip(shapeDraws());
+  } else {
+    sampleShape(position, direction);
+  }
+  if (main.simulationSpace == ParticleSimulationSpace::World && !aimed) {
     const Transform& t = transform();
     position = t.transformPoint(position);
     direction = t.transformDirection(direction);

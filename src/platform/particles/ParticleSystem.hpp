@@ -150,6 +150,8 @@ class ParticleSystem : public Component {
   void emitOne(const EmitParams* params, float playback);
   void emitFromSpan(float from, float to);
   void sampleShape(Vector3& position, Vector3& direction) const;
+  // How many random numbers sampleShape draws.
+  unsigned shapeDraws() const;
 
   // The live simulation; a copy starts with none, stopped.
   RuntimeState<std::vector<Particle>> particles_;

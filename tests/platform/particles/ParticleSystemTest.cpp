@@ -71,6 +71,40 @@ TEST_F(ParticleSystemTest, EmitTakesTheGivenParametersAndTheRestFromTheSettings)
   EXPECT_EQ(ps->particleCount(), 0);
 }
 
+// A particle placed and aimed by its caller makes nothing of the shape, but
+// draws its numbers all the same: what is drawn after it (its own size and
+// lifetime, the game's next number) is what a shaped emission would give.
+TEST_F(ParticleSystemTest, AnAimedEmissionDrawsTheShapesNumbersAsAShapedOneDoes) {
+  ParticleSystem* ps = makeSystem();
+  ps->main.simulationSpace = ParticleSimulationSpace::World;
+  ps->main.startSize = ParticleValue::between(0.1f, 0.9f);
+  ps->main.startLifetime = ParticleValue::between(1.0f, 3.0f);
+  for (ParticleShapeKind kind : {ParticleShapeKind::Sphere, ParticleShapeKind::Cone}) {
+    ps->shape.enabled = true;
+    ps->shape.kind = kind;
+    ParticleSystem::EmitParams aimed;
+    aimed.position = Vector3(1, 2, 3);
+    aimed.velocity = Vector3(0, 1, 0);
+    ParticleSystem::EmitParams placedOnly;
+    placedOnly.position = aimed.position;
+    Random::seed(11);
+    ps->emit(aimed, 1);
+    const float afterAimed = Random::value();
+    Random::seed(11);
+    ps->emit(placedOnly, 1);
+    const float afterShaped = Random::value();
+    ASSERT_EQ(ps->particleCount(), 2);
+    const Particle& a = ps->particles()[0];
+    const Particle& b = ps->particles()[1];
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.lifetime, b.lifetime);
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.velocity, Vector3(0, 1, 0));
+    EXPECT_EQ(afterAimed, afterShaped);
+    ps->clear(false);
+  }
+}
+
 TEST_F(ParticleSystemTest, StartColourModes) {
   Gradient twoColours({{{1, 0, 0, 1}, 0.5f}, {{0, 0, 1, 1}, 1.0f}}, {{1, 0}}, GradientMode::Fixed);
   Gradient ramp({{{0, 0, 0, 1}, 0}, {{1, 1, 1, 1}, 1}}, {{1, 0}});
