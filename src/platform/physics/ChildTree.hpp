@@ -27,6 +27,10 @@ class ChildTree {
  public:
   struct Leaf {
     btVector3 lo, hi;
+    // A sphere's centre and radius (0: not a sphere), so that a tooth far
+    // from a seed is told so without reading the seed's shape or entry.
+    btVector3 centre{0, 0, 0};
+    btScalar radius = 0;
     int slot;  // collider slot
     int node = -1;
   };
@@ -51,7 +55,7 @@ class ChildTree {
   }
   bool empty() const { return leaves_.empty(); }
 
-  // Calls f(slot) for every leaf whose box overlaps [lo, hi].
+  // Calls f(leaf) for every leaf whose box overlaps [lo, hi].
   template <class F>
   void query(const btVector3& lo, const btVector3& hi, F&& f) const {
     if (nodes_.empty()) return;
@@ -64,7 +68,7 @@ class ChildTree {
       if (n.count > 0) {
         for (int i = n.first; i < n.first + n.count; ++i) {
           const Leaf& l = leaves_[static_cast<size_t>(i)];
-          if (overlap(l.lo, l.hi, lo, hi)) f(l.slot);
+          if (overlap(l.lo, l.hi, lo, hi)) f(l);
         }
       } else {
         stack[top++] = n.first;                                   // right child

@@ -90,9 +90,16 @@ void PhysicsWorld::Impl::collideGroups(int g0, int g1) {
         test(colliders[static_cast<size_t>(large->members[static_cast<size_t>(j)])]);
       });
     } else {
-      // The trigger tree still lists children that left since its build.
-      large->triggers.query(lo, hi, [&](int slot) {
-        const ColliderEntry& le = colliders[static_cast<size_t>(slot)];
+      // A box tooth passes the seeds it is clear of by their leaves alone.
+      const btBoxShape* box = ce.shape->getShapeType() == BOX_SHAPE_PROXYTYPE
+                                  ? static_cast<const btBoxShape*>(ce.shape.get())
+                                  : nullptr;
+      large->triggers.query(lo, hi, [&](const ChildTree::Leaf& leaf) {
+        if (box && leaf.radius > 0 && sphereClearOfBox(leaf.centre, leaf.radius, *box, child)) {
+          return;
+        }
+        // The trigger tree still lists children that left since its build.
+        const ColliderEntry& le = colliders[static_cast<size_t>(leaf.slot)];
         if (le.collider && le.group == g1) test(le);
       });
     }

@@ -632,8 +632,13 @@ void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
   leafScratch.reserve(g.members.size());
   for (size_t i = 0; i < g.members.size(); ++i) {
     ChildTree::Leaf leaf;
-    colliders[static_cast<size_t>(g.members[i])].shape->getAabb(
-        g.compound->getChildTransform(static_cast<int>(i)), leaf.lo, leaf.hi);
+    const btConvexShape& shape = *colliders[static_cast<size_t>(g.members[i])].shape;
+    const btTransform& placed = g.compound->getChildTransform(static_cast<int>(i));
+    shape.getAabb(placed, leaf.lo, leaf.hi);
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      leaf.centre = placed.getOrigin();
+      leaf.radius = static_cast<const btSphereShape&>(shape).getRadius();
+    }
     leaf.slot = g.members[i];
     leafScratch.push_back(leaf);
   }

@@ -20,22 +20,32 @@ enum class Verdict { Apart, Overlap, Unsure };
 
 // GJK measures the sphere's centre against the box's core (inside its margin)
 // and compares with radius plus margin: the same distance, in closed form.
-Verdict sphereAgainstBox(const btSphereShape& s, const btTransform& ts, const btBoxShape& b,
+Verdict sphereAgainstBox(const btVector3& centre, btScalar radius, const btBoxShape& b,
                          const btTransform& tb) {
-  const btVector3 local = tb.invXform(ts.getOrigin());
+  const btVector3 local = tb.invXform(centre);
   const btVector3& half = b.getImplicitShapeDimensions();
   const btVector3 outside(std::max(btFabs(local.x()) - half.x(), btScalar(0)),
                           std::max(btFabs(local.y()) - half.y(), btScalar(0)),
                           std::max(btFabs(local.z()) - half.z(), btScalar(0)));
   const btScalar distance = outside.length();
-  const btScalar reach = s.getRadius() + b.getMargin();
+  const btScalar reach = radius + b.getMargin();
   const btScalar hair = kSureShare * reach;
   if (distance < reach - hair) return Verdict::Overlap;
   if (distance > reach + hair) return Verdict::Apart;
   return Verdict::Unsure;
 }
 
+Verdict sphereAgainstBox(const btSphereShape& s, const btTransform& ts, const btBoxShape& b,
+                         const btTransform& tb) {
+  return sphereAgainstBox(ts.getOrigin(), s.getRadius(), b, tb);
+}
+
 }  // namespace
+
+bool sphereClearOfBox(const btVector3& centre, float radius, const btBoxShape& box,
+                      const btTransform& tb) {
+  return sphereAgainstBox(centre, radius, box, tb) == Verdict::Apart;
+}
 
 bool overlapsByDistance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
                         const btTransform& tb) {

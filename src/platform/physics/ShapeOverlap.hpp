@@ -13,13 +13,21 @@
 
 #include "platform/Math.hpp"
 
+class btBoxShape;
 class btConvexShape;
 class btTransform;
+class btVector3;
 
 namespace Platform::PhysicsDetail {
 
 bool overlaps(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
               const btTransform& tb);
+
+// Whether a sphere of `radius` at `centre` is clearly clear of a box placed
+// at `tb` (in the same frame), by the closed form alone: true only where
+// overlaps would answer false.
+bool sphereClearOfBox(const btVector3& centre, float radius, const btBoxShape& box,
+                      const btTransform& tb);
 
 // The answer through GJK alone, whatever the shapes.
 bool overlapsByDistance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
