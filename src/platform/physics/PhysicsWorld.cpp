@@ -249,7 +249,7 @@ void PhysicsWorld::physicsStep(float fixedDeltaTime) {
   w.stepping = true;
   w.flushPending();
   w.sync();
-  if (fixedDeltaTime > 0) w.world->stepSimulation(fixedDeltaTime, 0);
+  if (fixedDeltaTime > 0) w.simulate(fixedDeltaTime);
   w.writeBack();
   w.findContacts();
   w.diffContacts();
@@ -866,6 +866,55 @@ void PhysicsWorld::Impl::detach(int slot) {
     case GroupKind::BodyTrigger:
       if (group.members.empty()) setFilter(group, kTriggerBit, 0);
       break;
+  }
+}
+
+// --- Impl: the engine's step ------------------------------------------------
+
+// Without a dynamic body the engine's step moves nothing: gravity, damping,
+// prediction, islands, the solver and integration pass over kinematic bodies
+// and collision objects alike, and no pair reaches the narrowphase (the
+// filters pair kinematic and static solids only with dynamic ones, and
+// triggers skip it). What it still does for us is done here with the same
+// calls in the same order: each kinematic body derives its velocity from its
+// motion and keeps its transform for the next step, the boxes and the pairs
+// follow the placements, and forces are cleared. A kinematic body is never
+// in the solver (its island is none), so nothing writes its transform back.
+// The step after the last dynamic body left still goes through the engine,
+// which then lets go of the predictive contacts it kept for that body.
+void PhysicsWorld::Impl::simulate(float dt) {
+  bool engineNeeded = false;
+  for (int slot : liveBodies) {
+    const BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    const btCollisionObject& body = *groups[static_cast<size_t>(b.solid)].object;
+    // Kinematic bodies are never put to sleep; one that could be is the
+    // engine's to handle.
+    if (!b.body->kinematic_ || body.getActivationState() != DISABLE_DEACTIVATION) {
+      engineNeeded = true;
+      break;
+    }
+  }
+  const bool needed = engineNeeded || dynamicLastStep;
+  dynamicLastStep = engineNeeded;
+  if (needed || world->getNumConstraints() > 0) {
+    world->stepSimulation(dt, 0);
+    return;
+  }
+  // The engine takes a step this short for none and only clears forces.
+  const bool steps = !btFuzzyZero(dt);
+  if (steps) {
+    for (int slot : liveBodies) {
+      const BodyEntry& b = bodies[static_cast<size_t>(slot)];
+      auto* body = static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get());
+      body->saveKinematicState(dt);
+      body->setHitFraction(1.f);
+    }
+    world->updateAabbs();
+    world->computeOverlappingPairs();
+  }
+  for (int slot : liveBodies) {
+    const BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get())->clearForces();
   }
 }
 

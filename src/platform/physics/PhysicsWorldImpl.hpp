@@ -158,6 +158,10 @@ struct PhysicsWorld::Impl {
   void pairAgain(PhysicsDetail::Group& group);
   void releaseParked(Collider& c);
 
+  // The engine's step, or the part of it that matters when no body is dynamic.
+  void simulate(float dt);
+  bool dynamicLastStep = false;
+
   // Placement.
   void sync();
   void syncStatic(PhysicsDetail::Group& g);
