@@ -457,7 +457,7 @@ int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
   group.body = body;
   // A body's trigger group is searched with its own tree (ChildTree.hpp); the
   // engine's would be built seed by seed for nothing.
-  group.compound = std::make_unique<btCompoundShape>(kind != GroupKind::BodyTrigger, 1);
+  group.compound = std::make_unique<Compound>(kind != GroupKind::BodyTrigger, 1);
   if (kind != GroupKind::BodySolid) {
     group.object = std::make_unique<btCollisionObject>();
     group.object->setCollisionShape(group.compound.get());
@@ -606,6 +606,7 @@ void PhysicsWorld::Impl::flushPending() {
     ColliderEntry& e = colliders[static_cast<size_t>(slot)];
     if (!e.pending || !e.collider) continue;
     e.pending = false;
+    memo.joining = static_cast<int>(pending.size() - i);
     attach(slot, memo);
   }
   pending.clear();
@@ -725,6 +726,9 @@ void PhysicsWorld::Impl::attach(int slot, JoinMemo& memo) {
     pairAgain(group);
     return;
   }
+  // A body's triggers come by the thousand (a cob's seeds); its solids and a
+  // static collider come alone.
+  if (group.kind == GroupKind::BodyTrigger) group.compound->makeRoom(memo.joining);
   group.compound->addChildShape(local, e.shape.get());
   ++group.added;
   if (group.kind == GroupKind::BodyTrigger) group.triggersStale = true;
