@@ -360,7 +360,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   Impl& w = *impl_;
   int slot = rb.slot_;
   BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
-  auto* body = static_cast<btRigidBody*>(w.groups[static_cast<size_t>(b.solid)].object.get());
+  btRigidBody* body = w.settledBody(slot);
   if (!rb.kinematic_) {
     rb.velocity_ = toGlm(body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(body->getAngularVelocity());
@@ -530,11 +530,12 @@ void PhysicsWorld::Impl::setFilter(Group& g, int filterGroup, int filterMask) {
 // Mass, flags, gravity and filter of a body's simulated part, from its
 // component and its solid colliders.
 void PhysicsWorld::Impl::updateBody(int slot) {
+  // A body turned dynamic starts with the velocity its motion gave it.
+  auto* body = settledBody(slot);
   BodyEntry& b = bodies[static_cast<size_t>(slot)];
   b.dirty = false;
   Rigidbody& rb = *b.body;
   Group& g = groups[static_cast<size_t>(b.solid)];
-  auto* body = static_cast<btRigidBody*>(g.object.get());
   int flags = body->getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (rb.kinematic_) {
@@ -901,16 +902,27 @@ void PhysicsWorld::Impl::simulate(float dt) {
   const bool needed = engineNeeded || dynamicLastStep;
   dynamicLastStep = engineNeeded;
   if (needed || world->getNumConstraints() > 0) {
+    // Only ever the first step after steps without the engine settles any.
+    for (int slot : liveBodies) settledBody(slot);
     world->stepSimulation(dt, 0);
     return;
   }
   // The engine takes a step this short for none and only clears forces.
   const bool steps = !btFuzzyZero(dt);
   if (steps) {
+    // Each kinematic body would derive its velocity from where it was to
+    // where it is and keep where it is for the next step. Only the keeping
+    // matters to the next step (its own derivation starts from it), and the
+    // velocity is read rarely, so it is derived on demand (settledBody) by
+    // the engine's own code from the same two placements.
     for (int slot : liveBodies) {
-      const BodyEntry& b = bodies[static_cast<size_t>(slot)];
+      BodyEntry& b = bodies[static_cast<size_t>(slot)];
       auto* body = static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get());
-      body->saveKinematicState(dt);
+      b.motionPending = true;
+      b.motionTime = dt;
+      b.motionFrom = body->getInterpolationWorldTransform();
+      b.motionTo = body->getWorldTransform();
+      body->setInterpolationWorldTransform(b.motionTo);
       body->setHitFraction(1.f);
     }
     world->updateAabbs();
@@ -920,6 +932,22 @@ void PhysicsWorld::Impl::simulate(float dt) {
     const BodyEntry& b = bodies[static_cast<size_t>(slot)];
     static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get())->clearForces();
   }
+}
+
+btRigidBody* PhysicsWorld::Impl::settledBody(int slot) {
+  BodyEntry& b = bodies[static_cast<size_t>(slot)];
+  auto* body = static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get());
+  if (b.motionPending) {
+    b.motionPending = false;
+    // The step's own call, with the placements the step saw; the body's
+    // placement since (a ray cast's sync) is put back after it.
+    const btTransform now = body->getWorldTransform();
+    body->setInterpolationWorldTransform(b.motionFrom);
+    body->setWorldTransform(b.motionTo);
+    body->saveKinematicState(b.motionTime);
+    body->setWorldTransform(now);
+  }
+  return body;
 }
 
 // --- Impl: placement --------------------------------------------------------

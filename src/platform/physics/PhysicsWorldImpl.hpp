@@ -121,6 +121,13 @@ struct BodyEntry {
   // The transform's placement as last written or read, to tell a hand move.
   Vector3 position{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};
+  // A kinematic body stepped without the engine derives its velocity only
+  // when something asks for it (see Impl::simulate): from where to where it
+  // moved in that step, and over what time.
+  bool motionPending = false;
+  float motionTime = 0;
+  btTransform motionFrom = btTransform::getIdentity();
+  btTransform motionTo = btTransform::getIdentity();
 };
 
 struct PairRecord {
@@ -176,6 +183,9 @@ struct PhysicsWorld::Impl {
 
   // The engine's step, or the part of it that matters when no body is dynamic.
   void simulate(float dt);
+  // The engine body of a body slot, its velocity derived if it was left
+  // pending: for anything that reads or changes the velocity.
+  btRigidBody* settledBody(int slot);
   bool dynamicLastStep = false;
 
   // Placement.

@@ -193,9 +193,11 @@ struct KinematicRunLog {
 };
 
 // A kinematic body with a solid part and a trigger spins and travels past a
-// trigger tooth; a ray crosses it every step and a dynamic ball it pushes
-// joins halfway. `distantDynamic` adds a dynamic body far away from it all
-// from the start, so every step goes through the engine in full.
+// trigger tooth, its velocity read only now and then, after it was moved
+// again and a ray crossed it; it is let go (dynamic) after steps whose
+// velocity nobody read, and a dynamic ball joins later. `distantDynamic` adds
+// a dynamic body far away from it all from the start, so every step goes
+// through the engine in full.
 KinematicRunLog runKinematicPast(bool distantDynamic) {
   World w;
   GameObject* cob = w.object("cob", {0, 0, 0});
@@ -213,19 +215,32 @@ KinematicRunLog runKinematicPast(bool distantDynamic) {
   KinematicRunLog log;
   GameObject* ball = nullptr;
   const Vector3 axis = glm::normalize(Vector3(0.3f, 1, 0.2f));
+  auto place = [&](float t) {
+    cob->transform().setPositionAndRotation({0.04f * t, 0, 0}, glm::angleAxis(0.13f * t, axis));
+  };
   for (int i = 0; i < 60; ++i) {
     const float t = static_cast<float>(i);
-    cob->transform().setPositionAndRotation({0.04f * t, 0, 0}, glm::angleAxis(0.13f * t, axis));
+    if (i < 18) place(t);
+    if (i == 18) {
+      rb->setKinematic(false);
+      rb->setUseGravity(false);
+    }
     if (i == 30) {
       ball = w.object("ball", {2.2f, 0, 0});
       w.body(ball, false)->setUseGravity(false);
       w.sphere(ball, 0.3f, false);
     }
     for (std::string& line : w.step()) log.contacts.push_back(std::move(line));
-    log.seen.push_back(rb->velocity());
-    log.seen.push_back(rb->angularVelocity());
-    RaycastHit hit;
-    if (w.physics().raycast(Ray{{0.04f * t, 5, 0}, {0, -1, 0}}, hit)) log.seen.push_back(hit.point);
+    if (i < 18 && i % 4 == 3) {
+      place(t + 0.5f);
+      RaycastHit hit;
+      if (w.physics().raycast(Ray{{0.04f * t, 5, 0}, {0, -1, 0}}, hit)) {
+        log.seen.push_back(hit.point);
+      }
+      log.seen.push_back(rb->velocity());
+      log.seen.push_back(rb->angularVelocity());
+    }
+    log.seen.push_back(cob->transform().position());
     if (ball) log.seen.push_back(ball->transform().position());
   }
   return log;
