@@ -878,13 +878,13 @@ void PhysicsWorld::Impl::detach(int slot) {
 
 // Without a dynamic body the engine's step moves nothing: gravity, damping,
 // prediction, islands, the solver and integration pass over kinematic bodies
-// and collision objects alike, and no pair reaches the narrowphase (the
-// filters pair kinematic and static solids only with dynamic ones, and
-// triggers skip it). What it still does for us is done here with the same
-// calls in the same order: each kinematic body derives its velocity from its
-// motion and keeps its transform for the next step, the boxes and the pairs
-// follow the placements, and forces are cleared. A kinematic body is never
-// in the solver (its island is none), so nothing writes its transform back.
+// and static objects alike, and no pair reaches the narrowphase (the filters
+// pair kinematic and static solids only with dynamic ones, and triggers skip
+// it). What it still does for us is done here, in its order and with its own
+// calls: each kinematic body keeps its placement for the next step (and its
+// velocity from its motion, derived when asked), the boxes and the pairs
+// follow the placements, and forces are cleared. A kinematic body is never in
+// the solver (its island is none), so nothing writes its transform back.
 // The step after the last dynamic body left still goes through the engine,
 // which then lets go of the predictive contacts it kept for that body.
 void PhysicsWorld::Impl::simulate(float dt) {
