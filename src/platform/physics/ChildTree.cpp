@@ -1,6 +1,5 @@
 #include "platform/physics/ChildTree.hpp"
 
-#include <algorithm>
 #include <limits>
 
 namespace Platform::PhysicsDetail {
@@ -68,41 +67,38 @@ bool ChildTree::refit(int index) {
   return true;
 }
 
+// Halves the range in the leaves' own order: no sorting, and each box is the
+// union of its two children's, so the build reads every leaf once.
 int ChildTree::buildRange(int begin, int end, int parent) {
   const int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
   nodes_.back().parent = parent;
-  btVector3 lo = leaves_[static_cast<size_t>(begin)].lo;
-  btVector3 hi = leaves_[static_cast<size_t>(begin)].hi;
-  btVector3 clo = (lo + hi) * 0.5f;
-  btVector3 chi = clo;
-  for (int i = begin; i < end; ++i) {
-    const Leaf& l = leaves_[static_cast<size_t>(i)];
-    lo.setMin(l.lo);
-    hi.setMax(l.hi);
-    btVector3 c = (l.lo + l.hi) * 0.5f;
-    clo.setMin(c);
-    chi.setMax(c);
-  }
-  nodes_[static_cast<size_t>(index)].lo = lo;
-  nodes_[static_cast<size_t>(index)].hi = hi;
   if (end - begin <= kLeafSize) {
-    nodes_[static_cast<size_t>(index)].first = begin;
-    nodes_[static_cast<size_t>(index)].count = end - begin;
-    for (int i = begin; i < end; ++i) leaves_[static_cast<size_t>(i)].node = index;
+    Node& n = nodes_[static_cast<size_t>(index)];
+    n.lo = leaves_[static_cast<size_t>(begin)].lo;
+    n.hi = leaves_[static_cast<size_t>(begin)].hi;
+    for (int i = begin; i < end; ++i) {
+      Leaf& l = leaves_[static_cast<size_t>(i)];
+      n.lo.setMin(l.lo);
+      n.hi.setMax(l.hi);
+      l.node = index;
+    }
+    n.first = begin;
+    n.count = end - begin;
     return index;
   }
-  // Split at the median along the axis where the centres spread most.
-  const int axis = (chi - clo).maxAxis();
   const int mid = begin + (end - begin) / 2;
-  std::nth_element(leaves_.begin() + begin, leaves_.begin() + mid, leaves_.begin() + end,
-                   [axis](const Leaf& a, const Leaf& b) {
-                     return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
-                   });
-  buildRange(begin, mid, index);
+  const int left = buildRange(begin, mid, index);
   const int right = buildRange(mid, end, index);
-  nodes_[static_cast<size_t>(index)].first = right;
-  nodes_[static_cast<size_t>(index)].count = 0;
+  Node& n = nodes_[static_cast<size_t>(index)];
+  const Node& l = nodes_[static_cast<size_t>(left)];
+  const Node& r = nodes_[static_cast<size_t>(right)];
+  n.lo = l.lo;
+  n.hi = l.hi;
+  n.lo.setMin(r.lo);
+  n.hi.setMax(r.hi);
+  n.first = right;
+  n.count = 0;
   return index;
 }
 

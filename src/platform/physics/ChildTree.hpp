@@ -3,10 +3,17 @@
 // the physics sources only.
 //
 // Seeds join a cob all at once when it loads and leave one at a time as they
-// are eaten. The tree is built in one pass over the current children when
-// any joined (median splits, n log n, one array); a child that leaves has its
-// box emptied and the boxes above it shrunk, a walk up the tree, so the
-// teeth's queries stop short of the seeds already eaten. That makes a load
+// are eaten. The tree is built over the current children when any joined, in
+// linear time: it halves them in the order they joined, without sorting, into
+// one array. A body's parts join in the order they come alive, which keeps
+// neighbours together (a cob's seeds come ring by ring, each ring round its
+// circumference), so halving that order splits along the cob and then round
+// each ring. Another order makes the queries slower, never their answers: a
+// query finds every leaf it overlaps whatever the shape, and the contacts
+// found are sorted by pair before they are compared and delivered.
+// A child that leaves has its box emptied and the boxes above it shrunk, a
+// walk up the tree, so the teeth's queries stop short of the seeds already
+// eaten. That makes a load
 // one sequential build instead of thousands of insertions into a linked tree.
 // The shrinking waits for the next step (refitStale), so a cob released whole
 // drops its seeds without walking the tree once per seed.

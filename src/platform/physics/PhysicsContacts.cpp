@@ -90,17 +90,26 @@ void PhysicsWorld::Impl::collideGroups(int g0, int g1) {
         test(colliders[static_cast<size_t>(large->members[static_cast<size_t>(j)])]);
       });
     } else {
-      // A box tooth passes the seeds it is clear of by their leaves alone.
+      // A box tooth is told from the seeds' leaves alone which it surely
+      // touches and which it surely does not.
       const btBoxShape* box = ce.shape->getShapeType() == BOX_SHAPE_PROXYTYPE
                                   ? static_cast<const btBoxShape*>(ce.shape.get())
                                   : nullptr;
       large->triggers.query(lo, hi, [&](const ChildTree::Leaf& leaf) {
-        if (box && leaf.radius > 0 && sphereClearOfBox(leaf.centre, leaf.radius, *box, child)) {
-          return;
-        }
+        const SphereBoxVerdict v = box && leaf.radius > 0
+                                       ? sphereAgainstBox(leaf.centre, leaf.radius, *box, child)
+                                       : SphereBoxVerdict::Unsure;
+        if (v == SphereBoxVerdict::Apart) return;
         // The trigger tree still lists children that left since its build.
         const ColliderEntry& le = colliders[static_cast<size_t>(leaf.slot)];
-        if (le.collider && le.group == g1) test(le);
+        if (!le.collider || le.group != g1) return;
+        // The leaf's sphere is its shape where its child sits, so a sure
+        // overlap needs neither read again.
+        if (v == SphereBoxVerdict::Overlap) {
+          found.push_back(makePair(ce.collider, le.collider));
+        } else {
+          test(le);
+        }
       });
     }
   }

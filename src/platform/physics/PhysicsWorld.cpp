@@ -249,7 +249,7 @@ void PhysicsWorld::physicsStep(float fixedDeltaTime) {
   w.stepping = true;
   w.flushPending();
   w.sync();
-  if (fixedDeltaTime > 0) w.world->stepSimulation(fixedDeltaTime, 0);
+  if (fixedDeltaTime > 0) w.simulate(fixedDeltaTime);
   w.writeBack();
   w.findContacts();
   w.diffContacts();
@@ -360,7 +360,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   Impl& w = *impl_;
   int slot = rb.slot_;
   BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
-  auto* body = static_cast<btRigidBody*>(w.groups[static_cast<size_t>(b.solid)].object.get());
+  btRigidBody* body = w.settledBody(slot);
   if (!rb.kinematic_) {
     rb.velocity_ = toGlm(body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(body->getAngularVelocity());
@@ -457,7 +457,7 @@ int PhysicsWorld::Impl::newGroup(GroupKind kind, bool trigger, int body) {
   group.body = body;
   // A body's trigger group is searched with its own tree (ChildTree.hpp); the
   // engine's would be built seed by seed for nothing.
-  group.compound = std::make_unique<btCompoundShape>(kind != GroupKind::BodyTrigger, 1);
+  group.compound = std::make_unique<Compound>(kind != GroupKind::BodyTrigger, 1);
   if (kind != GroupKind::BodySolid) {
     group.object = std::make_unique<btCollisionObject>();
     group.object->setCollisionShape(group.compound.get());
@@ -530,11 +530,12 @@ void PhysicsWorld::Impl::setFilter(Group& g, int filterGroup, int filterMask) {
 // Mass, flags, gravity and filter of a body's simulated part, from its
 // component and its solid colliders.
 void PhysicsWorld::Impl::updateBody(int slot) {
+  // A body turned dynamic starts with the velocity its motion gave it.
+  auto* body = settledBody(slot);
   BodyEntry& b = bodies[static_cast<size_t>(slot)];
   b.dirty = false;
   Rigidbody& rb = *b.body;
   Group& g = groups[static_cast<size_t>(b.solid)];
-  auto* body = static_cast<btRigidBody*>(g.object.get());
   int flags = body->getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (rb.kinematic_) {
@@ -606,6 +607,7 @@ void PhysicsWorld::Impl::flushPending() {
     ColliderEntry& e = colliders[static_cast<size_t>(slot)];
     if (!e.pending || !e.collider) continue;
     e.pending = false;
+    memo.joining = static_cast<int>(pending.size() - i);
     attach(slot, memo);
   }
   pending.clear();
@@ -725,6 +727,9 @@ void PhysicsWorld::Impl::attach(int slot, JoinMemo& memo) {
     pairAgain(group);
     return;
   }
+  // A body's triggers come by the thousand (a cob's seeds); its solids and a
+  // static collider come alone.
+  if (group.kind == GroupKind::BodyTrigger) group.compound->makeRoom(memo.joining);
   group.compound->addChildShape(local, e.shape.get());
   ++group.added;
   if (group.kind == GroupKind::BodyTrigger) group.triggersStale = true;
@@ -867,6 +872,82 @@ void PhysicsWorld::Impl::detach(int slot) {
       if (group.members.empty()) setFilter(group, kTriggerBit, 0);
       break;
   }
+}
+
+// --- Impl: the engine's step ------------------------------------------------
+
+// Without a dynamic body the engine's step moves nothing: gravity, damping,
+// prediction, islands, the solver and integration pass over kinematic bodies
+// and static objects alike, and no pair reaches the narrowphase (the filters
+// pair kinematic and static solids only with dynamic ones, and triggers skip
+// it). What it still does for us is done here, in its order and with its own
+// calls: each kinematic body keeps its placement for the next step (and its
+// velocity from its motion, derived when asked), the boxes and the pairs
+// follow the placements, and forces are cleared. A kinematic body is never in
+// the solver (its island is none), so nothing writes its transform back.
+// The step after the last dynamic body left still goes through the engine,
+// which then lets go of the predictive contacts it kept for that body.
+void PhysicsWorld::Impl::simulate(float dt) {
+  bool engineNeeded = false;
+  for (int slot : liveBodies) {
+    const BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    const btCollisionObject& body = *groups[static_cast<size_t>(b.solid)].object;
+    // Kinematic bodies are never put to sleep; one that could be is the
+    // engine's to handle.
+    if (!b.body->kinematic_ || body.getActivationState() != DISABLE_DEACTIVATION) {
+      engineNeeded = true;
+      break;
+    }
+  }
+  const bool needed = engineNeeded || dynamicLastStep;
+  dynamicLastStep = engineNeeded;
+  if (needed || world->getNumConstraints() > 0) {
+    // Only ever the first step after steps without the engine settles any.
+    for (int slot : liveBodies) settledBody(slot);
+    world->stepSimulation(dt, 0);
+    return;
+  }
+  // The engine takes a step this short for none and only clears forces.
+  const bool steps = !btFuzzyZero(dt);
+  if (steps) {
+    // Each kinematic body would derive its velocity from where it was to
+    // where it is and keep where it is for the next step. Only the keeping
+    // matters to the next step (its own derivation starts from it), and the
+    // velocity is read rarely, so it is derived on demand (settledBody) by
+    // the engine's own code from the same two placements.
+    for (int slot : liveBodies) {
+      BodyEntry& b = bodies[static_cast<size_t>(slot)];
+      auto* body = static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get());
+      b.motionPending = true;
+      b.motionTime = dt;
+      b.motionFrom = body->getInterpolationWorldTransform();
+      b.motionTo = body->getWorldTransform();
+      body->setInterpolationWorldTransform(b.motionTo);
+      body->setHitFraction(1.f);
+    }
+    world->updateAabbs();
+    world->computeOverlappingPairs();
+  }
+  for (int slot : liveBodies) {
+    const BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get())->clearForces();
+  }
+}
+
+btRigidBody* PhysicsWorld::Impl::settledBody(int slot) {
+  BodyEntry& b = bodies[static_cast<size_t>(slot)];
+  auto* body = static_cast<btRigidBody*>(groups[static_cast<size_t>(b.solid)].object.get());
+  if (b.motionPending) {
+    b.motionPending = false;
+    // The step's own call, with the placements the step saw; the body's
+    // placement since (a ray cast's sync) is put back after it.
+    const btTransform now = body->getWorldTransform();
+    body->setInterpolationWorldTransform(b.motionFrom);
+    body->setWorldTransform(b.motionTo);
+    body->saveKinematicState(b.motionTime);
+    body->setWorldTransform(now);
+  }
+  return body;
 }
 
 // --- Impl: placement --------------------------------------------------------

@@ -27,6 +27,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,6 +60,20 @@ inline btTransform toBtTransform(const Vector3& p, const Quaternion& q) {
 
 enum class GroupKind : uint8_t { BodySolid, BodyTrigger, Static };
 
+// The engine's compound, able to make room for the children of a batch ahead
+// of them: a cob's thousands of seeds join one body in one batch, and growing
+// the list by doubling copies every child a few times over.
+class Compound : public btCompoundShape {
+ public:
+  using btCompoundShape::btCompoundShape;
+  // Room for `more` children beyond those there, at least double when full.
+  void makeRoom(int more) {
+    const int size = m_children.size();
+    if (size < m_children.capacity()) return;
+    m_children.reserve(std::max(2 * size, size + more));
+  }
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;  // null: free slot
   std::unique_ptr<btConvexShape> shape;
@@ -73,7 +88,7 @@ struct Group {
   GroupKind kind = GroupKind::Static;
   bool trigger = false;
   int body = -1;  // owning body slot, or -1 for a static collider
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<Compound> compound;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for BodySolid
   std::vector<int> members;                   // child index -> collider slot
   bool inWorld = false;
@@ -106,6 +121,13 @@ struct BodyEntry {
   // The transform's placement as last written or read, to tell a hand move.
   Vector3 position{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};
+  // A kinematic body stepped without the engine derives its velocity only
+  // when something asks for it (see Impl::simulate): from where to where it
+  // moved in that step, and over what time.
+  bool motionPending = false;
+  float motionTime = 0;
+  btTransform motionFrom = btTransform::getIdentity();
+  btTransform motionTo = btTransform::getIdentity();
 };
 
 struct PairRecord {
@@ -136,6 +158,7 @@ struct PhysicsWorld::Impl {
   struct JoinMemo {
     const GameObject* above = nullptr;  // the parent whose body search `body` answers
     Rigidbody* body = nullptr;
+    int joining = 1;              // colliders of the batch still to join, this one included
     Rigidbody* placed = nullptr;  // the body `position` and `inverse` belong to
     Vector3 position{0, 0, 0};
     Quaternion inverse{1, 0, 0, 0};
@@ -157,6 +180,13 @@ struct PhysicsWorld::Impl {
   int unpark(Collider& c);
   void pairAgain(PhysicsDetail::Group& group);
   void releaseParked(Collider& c);
+
+  // The engine's step, or the part of it that matters when no body is dynamic.
+  void simulate(float dt);
+  // The engine body of a body slot, its velocity derived if it was left
+  // pending: for anything that reads or changes the velocity.
+  btRigidBody* settledBody(int slot);
+  bool dynamicLastStep = false;
 
   // Placement.
   void sync();

@@ -14,8 +14,7 @@ using namespace PhysicsDetail;
 
 namespace {
 btRigidBody* engineBody(PhysicsWorld::Impl& w, int slot) {
-  const BodyEntry& b = w.bodies[static_cast<size_t>(slot)];
-  return static_cast<btRigidBody*>(w.groups[static_cast<size_t>(b.solid)].object.get());
+  return w.settledBody(slot);
 }
 }  // namespace
 

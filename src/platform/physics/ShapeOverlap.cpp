@@ -16,12 +16,14 @@ namespace {
 // farther than this share of the threshold from it is decided without GJK.
 constexpr btScalar kSureShare = btScalar(1) / 256;
 
-enum class Verdict { Apart, Overlap, Unsure };
+using Verdict = SphereBoxVerdict;
+
+}  // namespace
 
 // GJK measures the sphere's centre against the box's core (inside its margin)
 // and compares with radius plus margin: the same distance, in closed form.
-Verdict sphereAgainstBox(const btVector3& centre, btScalar radius, const btBoxShape& b,
-                         const btTransform& tb) {
+SphereBoxVerdict sphereAgainstBox(const btVector3& centre, btScalar radius, const btBoxShape& b,
+                                  const btTransform& tb) {
   const btVector3 local = tb.invXform(centre);
   const btVector3& half = b.getImplicitShapeDimensions();
   const btVector3 outside(std::max(btFabs(local.x()) - half.x(), btScalar(0)),
@@ -35,17 +37,14 @@ Verdict sphereAgainstBox(const btVector3& centre, btScalar radius, const btBoxSh
   return Verdict::Unsure;
 }
 
-Verdict sphereAgainstBox(const btSphereShape& s, const btTransform& ts, const btBoxShape& b,
-                         const btTransform& tb) {
+namespace {
+
+Verdict sphereShapeAgainstBox(const btSphereShape& s, const btTransform& ts, const btBoxShape& b,
+                              const btTransform& tb) {
   return sphereAgainstBox(ts.getOrigin(), s.getRadius(), b, tb);
 }
 
 }  // namespace
-
-bool sphereClearOfBox(const btVector3& centre, float radius, const btBoxShape& box,
-                      const btTransform& tb) {
-  return sphereAgainstBox(centre, radius, box, tb) == Verdict::Apart;
-}
 
 bool overlapsByDistance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
                         const btTransform& tb) {
@@ -69,11 +68,11 @@ bool overlaps(const btConvexShape& a, const btTransform& ta, const btConvexShape
   }
   Verdict v = Verdict::Unsure;
   if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE) {
-    v = sphereAgainstBox(static_cast<const btSphereShape&>(a), ta,
-                         static_cast<const btBoxShape&>(b), tb);
+    v = sphereShapeAgainstBox(static_cast<const btSphereShape&>(a), ta,
+                              static_cast<const btBoxShape&>(b), tb);
   } else if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE) {
-    v = sphereAgainstBox(static_cast<const btSphereShape&>(b), tb,
-                         static_cast<const btBoxShape&>(a), ta);
+    v = sphereShapeAgainstBox(static_cast<const btSphereShape&>(b), tb,
+                              static_cast<const btBoxShape&>(a), ta);
   }
   if (v == Verdict::Unsure) return overlapsByDistance(a, ta, b, tb);
   return v == Verdict::Overlap;

@@ -23,11 +23,13 @@ namespace Platform::PhysicsDetail {
 bool overlaps(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
               const btTransform& tb);
 
-// Whether a sphere of `radius` at `centre` is clearly clear of a box placed
-// at `tb` (in the same frame), by the closed form alone: true only where
-// overlaps would answer false.
-bool sphereClearOfBox(const btVector3& centre, float radius, const btBoxShape& box,
-                      const btTransform& tb);
+// What the closed form alone tells of a sphere of `radius` at `centre`
+// against a box placed at `tb` (in the same frame): Apart or Overlap only
+// where overlaps gives that answer for the same sphere and box, Unsure where
+// it would ask GJK.
+enum class SphereBoxVerdict : unsigned char { Apart, Overlap, Unsure };
+SphereBoxVerdict sphereAgainstBox(const btVector3& centre, float radius, const btBoxShape& box,
+                                  const btTransform& tb);
 
 // The answer through GJK alone, whatever the shapes.
 bool overlapsByDistance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,

@@ -183,3 +183,82 @@ TEST(Rigidbody, ABodyTakesAlongTheCollidersAlreadyBelowItAndThoseThatComeAliveAf
 }
 
 }  // namespace
+
+namespace {
+
+// What one run of the spinning, travelling body below saw, step by step.
+struct KinematicRunLog {
+  std::vector<std::string> contacts;
+  std::vector<Vector3> seen;  // velocities, ray hits, the pushed ball
+};
+
+// A kinematic body with a solid part and a trigger spins and travels past a
+// trigger tooth, its velocity read only now and then, after it was moved
+// again and a ray crossed it; it is let go (dynamic) after steps whose
+// velocity nobody read, and a dynamic ball joins later. `distantDynamic` adds
+// a dynamic body far away from it all from the start, so every step goes
+// through the engine in full.
+KinematicRunLog runKinematicPast(bool distantDynamic) {
+  World w;
+  GameObject* cob = w.object("cob", {0, 0, 0});
+  Rigidbody* rb = w.body(cob, true);
+  w.box(cob, {0.5f, 0.5f, 2}, false);
+  GameObject* seed = w.object("seed", {0, 0, 0.6f}, &cob->transform());
+  w.sphere(seed, 0.3f, true);
+  GameObject* tooth = w.object("tooth", {1.2f, 0, 0.5f});
+  w.box(tooth, {0.4f, 0.4f, 0.4f}, true);
+  w.journal(tooth);
+  if (distantDynamic) {
+    GameObject* far = w.object("far", {500, 500, 500});
+    w.body(far, false)->setUseGravity(false);
+  }
+  KinematicRunLog log;
+  GameObject* ball = nullptr;
+  const Vector3 axis = glm::normalize(Vector3(0.3f, 1, 0.2f));
+  auto place = [&](float t) {
+    cob->transform().setPositionAndRotation({0.04f * t, 0, 0}, glm::angleAxis(0.13f * t, axis));
+  };
+  for (int i = 0; i < 60; ++i) {
+    const float t = static_cast<float>(i);
+    if (i < 18) place(t);
+    if (i == 18) {
+      rb->setKinematic(false);
+      rb->setUseGravity(false);
+    }
+    if (i == 30) {
+      ball = w.object("ball", {2.2f, 0, 0});
+      w.body(ball, false)->setUseGravity(false);
+      w.sphere(ball, 0.3f, false);
+    }
+    for (std::string& line : w.step()) log.contacts.push_back(std::move(line));
+    if (i < 18 && i % 4 == 3) {
+      place(t + 0.5f);
+      RaycastHit hit;
+      if (w.physics().raycast(Ray{{0.04f * t, 5, 0}, {0, -1, 0}}, hit)) {
+        log.seen.push_back(hit.point);
+      }
+      log.seen.push_back(rb->velocity());
+      log.seen.push_back(rb->angularVelocity());
+    }
+    log.seen.push_back(cob->transform().position());
+    if (ball) log.seen.push_back(ball->transform().position());
+  }
+  return log;
+}
+
+// A world with no dynamic body steps without most of the engine: the motion,
+// contacts and ray hits it reports, and what a dynamic body arriving later
+// does, are the same bit for bit as in a world that steps the engine in full.
+TEST(Rigidbody, AWorldWithoutDynamicBodiesStepsLikeOneWithThem) {
+  const KinematicRunLog alone = runKinematicPast(false);
+  const KinematicRunLog beside = runKinematicPast(true);
+  EXPECT_FALSE(alone.contacts.empty());
+  EXPECT_EQ(alone.contacts, beside.contacts);
+  ASSERT_EQ(alone.seen.size(), beside.seen.size());
+  for (size_t i = 0; i < alone.seen.size(); ++i) {
+    EXPECT_EQ(alone.seen[i], beside.seen[i]) << i;  // exact, not near
+  }
+  EXPECT_NE(alone.seen.back(), Vector3(2.2f, 0, 0)) << "the ball was pushed";
+}
+
+}  // namespace
