@@ -28,7 +28,8 @@ Platform::Transform* CornController::Transform() const {
 }
 
 int CornController::TotalCorns() const {
-  return cornGenerator ? cornGenerator->SeedCount() : 0;
+  const CornGenerator* generator = cornGenerator.get();
+  return generator ? generator->SeedCount() : 0;
 }
 
 template <class F>

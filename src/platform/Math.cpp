@@ -6,7 +6,9 @@ namespace Platform {
 
 namespace {
 float wrapDegrees(float d) {
-  float w = std::fmod(d, 360.0f);
+  // fmod gives back d itself, bit for bit, inside one turn: the common case
+  // (every angle read off a rotation) skips the library call.
+  float w = d > -360.0f && d < 360.0f ? d : std::fmod(d, 360.0f);
   if (w < 0) w += 360.0f;
   if (w >= 360.0f) w -= 360.0f;
   return w;

@@ -182,17 +182,27 @@ void ParticleSystem::simulate(float deltaTime) {
   if (main.simulationSpace == ParticleSimulationSpace::Local) {
     gravity = glm::inverse(transform().rotation()) * gravity;
   }
-  for (size_t i = 0; i < particles_->size();) {
-    Particle& p = (*particles_)[i];
+  // Every particle moves first, the dead ones with the rest (their motion is
+  // thrown away with them), so the moving loop has no branch; the dead then
+  // leave in the order a single pass would have retired them: each one takes
+  // the last particle's place, and that particle is looked at next.
+  std::vector<Particle>& live = *particles_;
+  const Vector3 fall = gravity * dt;
+  size_t dead = 0;
+  for (Particle& p : live) {
     p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = particles_->back();
-      particles_->pop_back();
-      continue;
-    }
-    p.velocity += gravity * dt;
+    p.velocity += fall;
     p.position += p.velocity * dt;
-    ++i;
+    dead += p.age >= p.lifetime ? 1 : 0;
+  }
+  for (size_t i = 0; dead > 0 && i < live.size();) {
+    if (live[i].age >= live[i].lifetime) {
+      live[i] = live.back();
+      live.pop_back();
+      --dead;
+    } else {
+      ++i;
+    }
   }
 
   if (playing_ && emitting_) {
