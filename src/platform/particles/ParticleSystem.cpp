@@ -190,9 +190,13 @@ void ParticleSystem::simulate(float deltaTime) {
   const Vector3 fall = gravity * dt;
   size_t dead = 0;
   for (Particle& p : live) {
+    p.velocity.x += fall.x;
+    p.velocity.y += fall.y;
+    p.velocity.z += fall.z;
+    p.position.x += p.velocity.x * dt;
+    p.position.y += p.velocity.y * dt;
+    p.position.z += p.velocity.z * dt;
     p.age += dt;
-    p.velocity += fall;
-    p.position += p.velocity * dt;
     dead += p.age >= p.lifetime ? 1 : 0;
   }
   for (size_t i = 0; dead > 0 && i < live.size();) {

@@ -48,14 +48,17 @@ enum class ParticleShapeKind {
   Sphere,  // from inside a sphere of `radius`, straight outward
 };
 
+// What a frame changes sits in the first 32 bytes: position and age side by
+// side, then velocity and lifetime, so the frame's step reads and writes
+// them as two rows of four.
 struct Particle {
   Vector3 position{0, 0, 0};
+  float age = 0.0f;  // seconds lived
   Vector3 velocity{0, 0, 0};
+  float lifetime = 1.0f;        // seconds it lives in all
   Vector3 rotation3D{0, 0, 0};  // Euler degrees
-  Color color = Colors::white;
   float size = 1.0f;
-  float age = 0.0f;       // seconds lived
-  float lifetime = 1.0f;  // seconds it lives in all
+  Color color = Colors::white;
 };
 
 class ParticleSystem : public Component {
