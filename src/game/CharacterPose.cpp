@@ -66,8 +66,7 @@ void CharacterPose::update() {
     if (layerWeight <= 0) continue;
     for (const Platform::AnimatorStateWeight& s : anim->stateWeights(layer)) {
       const Platform::AnimatorState* state = anim->state(layer, s.stateIndex);
-      const int hash = state && !state->pose.empty() ? Platform::Animator::stringToHash(state->pose)
-                                                     : s.nameHash;
+      const int hash = state ? state->poseHash : s.nameHash;
       const Pose p = poseOf(hash, s.phase, now);
       const float w = s.weight * layerWeight;
       total.offset += p.offset * w;
