@@ -48,9 +48,7 @@ void CornController::Init(LevelController* owner) {
   levelController = owner;
   transform_ = &transform();
   transform().setPosition(preStartOffset);
-  forEachSeed([this](SeedController& s) {
-    _seedSubscriptions += s.onDisable.connect(this, &CornController::SeedDisabledHandler);
-  });
+  forEachSeed([this](SeedController& s) { s.SetCorn(this); });
 }
 
 void CornController::SetTeeth(bool on) {
@@ -189,10 +187,6 @@ void CornController::SeedDisabledHandler(SeedController* seed) {
     onStop.raise();
     onDone.raise();
   }
-}
-
-void CornController::onDestroy() {
-  _seedSubscriptions.reset();
 }
 
 }  // namespace Corn::LevelSystem
