@@ -119,7 +119,9 @@ void CornController::fixedUpdate() {
 
 void CornController::rotate(float degrees) {
   rotationAngle = degrees;
-  transform().rotate(rotationAxis, degrees, Platform::Space::Self);
+  // Transform::rotate in its own space, with the turn of a steady spin kept.
+  Platform::Transform& t = transform();
+  t.setLocalRotation(t.localRotation() * turn_->angleAxis(degrees, rotationAxis));
 }
 
 void CornController::AccelerationUpdate(float dt) {

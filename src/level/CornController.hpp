@@ -118,6 +118,7 @@ class CornController : public Platform::Component {
   Platform::RuntimeState<float> rotationAngle{0};
   Platform::RuntimeState<int32_t> score{0};
   Platform::RuntimeState<bool> isReady{false};
+  Platform::RuntimeState<Platform::TurnMemo> turn_;
   Platform::RuntimeState<Platform::RoutineHandle> _apearRoutine;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Math.hpp"
 
+#include <cstring>
 #include <glm/gtx/euler_angles.hpp>
 
 namespace Platform {
@@ -24,6 +25,17 @@ Vector3 toEuler(const Quaternion& q) {
   float y = 0, x = 0, z = 0;
   glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
   return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+const Quaternion& TurnMemo::angleAxis(float degrees, const Vector3& axis) {
+  if (!known_ || std::memcmp(&degrees, &degrees_, sizeof degrees) != 0 ||
+      std::memcmp(&axis, &axis_, sizeof axis) != 0) {
+    turn_ = Platform::angleAxis(degrees, axis);
+    degrees_ = degrees;
+    axis_ = axis;
+    known_ = true;
+  }
+  return turn_;
 }
 
 Quaternion angleAxis(float degrees, const Vector3& axis) {
