@@ -1,6 +1,7 @@
 #include "game/CharacterPose.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/GameObject.hpp"
@@ -56,16 +57,17 @@ CharacterPose::Pose CharacterPose::poseOf(int hash, float phase, float time) {
 }
 
 void CharacterPose::update() {
-  if (!rested_ || !animator) return;
+  const Platform::Animator* anim = animator.get();
+  if (!rested_ || !anim) return;
+  const float now = static_cast<float>(time().time);
   Pose total;
   for (int layer = 0; layer < 2; ++layer) {
-    const float layerWeight = layer == 0 ? 1.0f : animator->getLayerWeight(layer);
+    const float layerWeight = layer == 0 ? 1.0f : anim->getLayerWeight(layer);
     if (layerWeight <= 0) continue;
-    for (const Platform::AnimatorStateWeight& s : animator->stateWeights(layer)) {
-      const Platform::AnimatorState* state = animator->state(layer, s.stateIndex);
-      const int hash = state && !state->pose.empty() ? Platform::Animator::stringToHash(state->pose)
-                                                     : s.nameHash;
-      const Pose p = poseOf(hash, s.phase, static_cast<float>(time().time));
+    for (const Platform::AnimatorStateWeight& s : anim->stateWeights(layer)) {
+      const Platform::AnimatorState* state = anim->state(layer, s.stateIndex);
+      const int hash = state ? state->poseHash : s.nameHash;
+      const Pose p = poseOf(hash, s.phase, now);
       const float w = s.weight * layerWeight;
       total.offset += p.offset * w;
       total.euler += p.euler * w;
@@ -74,7 +76,16 @@ void CharacterPose::update() {
   }
   if (Platform::Transform* f = face.get()) {
     f->setLocalPosition(facePosition_.get() + total.offset);
-    f->setLocalEulerAngles(total.euler);
+    // Compared bit for bit: equal angles of another sign of zero may turn
+    // into another rotation.
+    if (!posed_ || std::memcmp(&total.euler, &posedEuler_.get(), sizeof(total.euler)) != 0 ||
+        std::memcmp(&f->localRotation(), &posedRotation_.get(), sizeof(Platform::Quaternion)) !=
+            0) {
+      f->setLocalEulerAngles(total.euler);
+      posedEuler_ = total.euler;
+      posedRotation_ = f->localRotation();
+      posed_ = true;
+    }
   }
   if (Platform::Transform* m = mouth.get()) {
     m->setLocalScale(

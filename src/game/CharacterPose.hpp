@@ -48,6 +48,11 @@ class CharacterPose : public Platform::Component {
   Platform::RuntimeState<Platform::Vector3> facePosition_{Platform::Vector3(0, 0, 0)};
   Platform::RuntimeState<Platform::Vector3> mouthScale_{Platform::Vector3(1, 1, 1)};
   Platform::RuntimeState<bool> rested_{false};
+  // The face's last angles and the rotation they gave: the same angles again,
+  // on a face that still holds that rotation, leave it as it is.
+  Platform::RuntimeState<Platform::Vector3> posedEuler_{Platform::Vector3(0, 0, 0)};
+  Platform::RuntimeState<Platform::Quaternion> posedRotation_{Platform::Quaternion(1, 0, 0, 0)};
+  Platform::RuntimeState<bool> posed_{false};
 };
 
 }  // namespace Game

@@ -28,7 +28,8 @@ Platform::Transform* CornController::Transform() const {
 }
 
 int CornController::TotalCorns() const {
-  return cornGenerator ? cornGenerator->SeedCount() : 0;
+  const CornGenerator* generator = cornGenerator.get();
+  return generator ? generator->SeedCount() : 0;
 }
 
 template <class F>
@@ -47,9 +48,7 @@ void CornController::Init(LevelController* owner) {
   levelController = owner;
   transform_ = &transform();
   transform().setPosition(preStartOffset);
-  forEachSeed([this](SeedController& s) {
-    _seedSubscriptions += s.onDisable.connect(this, &CornController::SeedDisabledHandler);
-  });
+  forEachSeed([this](SeedController& s) { s.SetCorn(this); });
 }
 
 void CornController::SetTeeth(bool on) {
@@ -120,7 +119,9 @@ void CornController::fixedUpdate() {
 
 void CornController::rotate(float degrees) {
   rotationAngle = degrees;
-  transform().rotate(rotationAxis, degrees, Platform::Space::Self);
+  // Transform::rotate in its own space, with the turn of a steady spin kept.
+  Platform::Transform& t = transform();
+  t.setLocalRotation(t.localRotation() * turn_->angleAxis(degrees, rotationAxis));
 }
 
 void CornController::AccelerationUpdate(float dt) {
@@ -188,10 +189,6 @@ void CornController::SeedDisabledHandler(SeedController* seed) {
     onStop.raise();
     onDone.raise();
   }
-}
-
-void CornController::onDestroy() {
-  _seedSubscriptions.reset();
 }
 
 }  // namespace Corn::LevelSystem

@@ -42,7 +42,9 @@ void DrillController::fixedUpdate() {
   if (!cob) return;
   transform().setPosition(cob->transform().position() + offset);
   if (Platform::Transform* bit = bitAndChuck.get()) {
-    bit->rotate(rotationAxis, cob->RotationAngle(), Platform::Space::Self);
+    // Transform::rotate in its own space, with the turn of a steady spin kept.
+    bit->setLocalRotation(bit->localRotation() *
+                          turn_->angleAxis(cob->RotationAngle(), rotationAxis));
   }
 }
 

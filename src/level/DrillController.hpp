@@ -43,6 +43,7 @@ class DrillController : public Platform::Component {
   Platform::RuntimeState<Platform::Ref<LevelController>> levelController;
   Platform::RuntimeState<Platform::Ref<CornController>> cornController;
   Platform::RuntimeState<Platform::Ref<Platform::Transform>> transform_;
+  Platform::RuntimeState<Platform::TurnMemo> turn_;
   Platform::Connections _subscriptions;  // the level controller's events
 };
 

@@ -57,11 +57,13 @@ int LevelController::CornCount(int levelIndex) const {
 }
 
 int LevelController::TotalCorns() const {
-  return corn ? corn->TotalCorns() : 0;
+  const CornController* cob = corn.get().get();
+  return cob ? cob->TotalCorns() : 0;
 }
 
 int LevelController::Score() const {
-  return corn ? corn->Score() : 0;
+  const CornController* cob = corn.get().get();
+  return cob ? cob->Score() : 0;
 }
 
 CharacterController* LevelController::Character() const {

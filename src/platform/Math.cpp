@@ -1,12 +1,15 @@
 #include "platform/Math.hpp"
 
+#include <cstring>
 #include <glm/gtx/euler_angles.hpp>
 
 namespace Platform {
 
 namespace {
 float wrapDegrees(float d) {
-  float w = std::fmod(d, 360.0f);
+  // fmod gives back d itself, bit for bit, inside one turn: the common case
+  // (every angle read off a rotation) skips the library call.
+  float w = d > -360.0f && d < 360.0f ? d : std::fmod(d, 360.0f);
   if (w < 0) w += 360.0f;
   if (w >= 360.0f) w -= 360.0f;
   return w;
@@ -22,6 +25,17 @@ Vector3 toEuler(const Quaternion& q) {
   float y = 0, x = 0, z = 0;
   glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
   return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+const Quaternion& TurnMemo::angleAxis(float degrees, const Vector3& axis) {
+  if (!known_ || std::memcmp(&degrees, &degrees_, sizeof degrees) != 0 ||
+      std::memcmp(&axis, &axis_, sizeof axis) != 0) {
+    turn_ = Platform::angleAxis(degrees, axis);
+    degrees_ = degrees;
+    axis_ = axis;
+    known_ = true;
+  }
+  return turn_;
 }
 
 Quaternion angleAxis(float degrees, const Vector3& axis) {

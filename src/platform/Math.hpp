@@ -31,4 +31,18 @@ Vector3 toEuler(const Quaternion& q);
 // Rotation by `degrees` about `axis` (need not be unit length).
 Quaternion angleAxis(float degrees, const Vector3& axis);
 
+// angleAxis for a caller that turns by the same angle about the same axis
+// frame after frame (a steady spin): the last answer is kept and given again
+// while both inputs are the same bits.
+class TurnMemo {
+ public:
+  const Quaternion& angleAxis(float degrees, const Vector3& axis);
+
+ private:
+  float degrees_ = 0;
+  Vector3 axis_{0, 0, 0};
+  Quaternion turn_{1, 0, 0, 0};
+  bool known_ = false;
+};
+
 }  // namespace Platform

@@ -14,12 +14,13 @@ void HeatBar::onDestroy() {
 }
 
 void HeatBar::HeatHandler(float heat) {
-  if (!bar) return;
-  if (Platform::RectTransform* rect = bar->rectTransform()) {
+  Platform::Image* image = bar.get();
+  if (!image) return;
+  if (Platform::RectTransform* rect = image->rectTransform()) {
     size = Platform::Vector2(rect->sizeDelta().x, maxHeight * heat);
     rect->setSizeDelta(size);
   }
-  bar->setColor(heatGradient.evaluate(heat));
+  image->setColor(heatGradient.evaluate(heat));
 }
 
 }  // namespace Assets::Code::UI

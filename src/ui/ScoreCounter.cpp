@@ -38,11 +38,13 @@ void ScoreCounter::ScoreHandler(int score) {
 }
 
 void ScoreCounter::UpdateBar(int score) {
-  if (!levelController) return;
-  const float p =
-      static_cast<float>(score) * barScale / static_cast<float>(levelController->TotalCorns());
-  if (p >= doneProgress && _checkMark) _checkMark->setColor(_doneColor);
-  if (_bar) _bar->setFillAmount(p);
+  const LevelSystem::LevelController* level = levelController.get();
+  if (!level) return;
+  const float p = static_cast<float>(score) * barScale / static_cast<float>(level->TotalCorns());
+  if (p >= doneProgress) {
+    if (Platform::Image* mark = _checkMark.get()) mark->setColor(_doneColor);
+  }
+  if (Platform::Image* bar = _bar.get()) bar->setFillAmount(p);
 }
 
 void ScoreCounter::UpMultiplier() {
@@ -78,7 +80,7 @@ void ScoreCounter::ResetScore() {
 }
 
 void ScoreCounter::showScore() {
-  if (scoreValue) scoreValue->setText(std::to_string(curScore_));
+  if (Platform::TextLabel* label = scoreValue.get()) label->setText(std::to_string(curScore_));
 }
 
 }  // namespace Corn::UI

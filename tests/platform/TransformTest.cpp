@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
 
@@ -71,6 +73,25 @@ TEST(Transform, RefusesToGoUnderItsOwnChild) {
   a->transform().setParent(&b->transform());
   EXPECT_EQ(a->parent(), nullptr);
   EXPECT_EQ(log.countContaining("setParent refused"), 1u);
+}
+
+TEST(TurnMemo, GivesAngleAxisBitsForEveryInputRepeatedOrNot) {
+  struct Turn {
+    float degrees;
+    Vector3 axis;
+  };
+  const Turn turns[] = {
+      {6.0f, {0, 0, 1}},  {6.0f, {0, 0, 1}},  {6.0f, {0, 0, 2}},   {0.0f, {0, 0, 2}},
+      {-0.0f, {0, 0, 2}}, {-0.0f, {0, 0, 2}}, {6.0f, {0, 0, 1}},   {6.0f, {-0.0f, 0, 1}},
+      {1e-3f, {1, 1, 0}}, {1e-3f, {1, 1, 0}}, {720.5f, {0, 0, 0}}, {720.5f, {0, 0, 0}},
+  };
+  TurnMemo memo;
+  for (const Turn& t : turns) {
+    const Quaternion expected = angleAxis(t.degrees, t.axis);
+    const Quaternion& got = memo.angleAxis(t.degrees, t.axis);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof expected), 0)
+        << t.degrees << " about " << t.axis.x << " " << t.axis.y << " " << t.axis.z;
+  }
 }
 
 }  // namespace

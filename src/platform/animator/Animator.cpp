@@ -71,8 +71,7 @@ void Animator::restamp(int layer, AnimatorStateWeight& w) const {
                    : std::clamp(w.normalizedTime, 0.0f, 1.0f);
 }
 
-bool Animator::checkLayer(int layer, const char* call) const {
-  if (layer >= 0 && layer < layerCount()) return true;
+bool Animator::refuseLayer(int layer, const char* call) const {
   Log::error("Animator on '" + gameObject().name + "': " + call + " of layer " +
              std::to_string(layer) + ", it has " + std::to_string(layerCount()));
   return false;

@@ -115,7 +115,11 @@ class Animator : public Component {
     float fadeDuration = 0.0f;
   };
 
-  bool checkLayer(int layer, const char* call) const;
+  // Inline for the per-frame readers; the refusal and its line are out of line.
+  bool checkLayer(int layer, const char* call) const {
+    return (layer >= 0 && layer < layerCount()) || refuseLayer(layer, call);
+  }
+  bool refuseLayer(int layer, const char* call) const;
   bool resolve(int stateHash, int layer, const char* call, int& foundLayer, int& foundState) const;
   const AnimatorState& stateOf(int layer, int stateIndex) const;
   float cycleSeconds(const AnimatorState& s) const;

@@ -40,6 +40,7 @@ bool AnimatorController::addState(int layer, AnimatorState state) {
   }
   if (!std::isfinite(state.speed)) state.speed = 1.0f;
   if (state.pose.empty()) state.pose = state.name;
+  state.poseHash = Animator::stringToHash(state.pose);
   l.states.push_back(std::move(state));
   return true;
 }

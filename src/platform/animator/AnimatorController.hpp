@@ -28,6 +28,9 @@ struct AnimatorState {
   std::string pose;
   // Animator::stringToHash(name), filled in by addState.
   int nameHash = 0;
+  // Animator::stringToHash(pose), filled in by addState, so that a pose read
+  // every frame is not hashed every frame.
+  int poseHash = 0;
 };
 
 struct AnimatorLayer {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -16,6 +18,13 @@ namespace Platform {
 namespace {
 
 constexpr float kGravity = 9.81f;
+
+// Four floats side by side, which the compilers we build with turn into one
+// register where the machine has them and into four numbers where not.
+using Lanes = float __attribute__((vector_size(16)));
+static_assert(offsetof(Particle, size) == offsetof(Particle, position) + 3 * sizeof(float));
+static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + sizeof(Lanes));
+static_assert(offsetof(Particle, age) == offsetof(Particle, velocity) + 3 * sizeof(float));
 // A frame longer than this many cycles of a looping system emits only the
 // last ones: the capacity would drop the rest anyway.
 constexpr int kMaxCyclesPerFrame = 64;
@@ -182,17 +191,38 @@ void ParticleSystem::simulate(float deltaTime) {
   if (main.simulationSpace == ParticleSimulationSpace::Local) {
     gravity = glm::inverse(transform().rotation()) * gravity;
   }
-  for (size_t i = 0; i < particles_->size();) {
-    Particle& p = (*particles_)[i];
-    p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = particles_->back();
-      particles_->pop_back();
-      continue;
+  // Every particle moves first, the dead ones with the rest (their motion is
+  // thrown away with them), so the moving loop has no branch; the dead then
+  // leave in the order a single pass would have retired them: each one takes
+  // the last particle's place, and that particle is looked at next.
+  std::vector<Particle>& live = *particles_;
+  const Vector3 fall = gravity * dt;
+  size_t dead = 0;
+  // Four lanes at a time: (velocity, age) += (fall, dt), then (position,
+  // size) += (velocity, age) * (dt, -0). Each lane does what one number did
+  // before, in the same order, so the results are the same to the bit; the
+  // size gains age * -0, which is -0 for every age (never negative), and
+  // adding -0 leaves every number as it was.
+  const Lanes fall4 = {fall.x, fall.y, fall.z, dt};
+  const Lanes dt4 = {dt, dt, dt, -0.0f};
+  for (Particle& p : live) {
+    Lanes placed, moving;
+    std::memcpy(&moving, &p.velocity, sizeof(Lanes));
+    std::memcpy(&placed, &p.position, sizeof(Lanes));
+    moving += fall4;
+    placed += moving * dt4;
+    std::memcpy(&p.velocity, &moving, sizeof(Lanes));
+    std::memcpy(&p.position, &placed, sizeof(Lanes));
+    dead += moving[3] >= p.lifetime ? 1 : 0;
+  }
+  for (size_t i = 0; dead > 0 && i < live.size();) {
+    if (live[i].age >= live[i].lifetime) {
+      live[i] = live.back();
+      live.pop_back();
+      --dead;
+    } else {
+      ++i;
     }
-    p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
-    ++i;
   }
 
   if (playing_ && emitting_) {

@@ -48,14 +48,16 @@ enum class ParticleShapeKind {
   Sphere,  // from inside a sphere of `radius`, straight outward
 };
 
+// What a frame changes sits in the first 32 bytes, as two rows of four that
+// the frame's step reads and writes whole: position and size, velocity and age.
 struct Particle {
   Vector3 position{0, 0, 0};
-  Vector3 velocity{0, 0, 0};
-  Vector3 rotation3D{0, 0, 0};  // Euler degrees
-  Color color = Colors::white;
   float size = 1.0f;
-  float age = 0.0f;       // seconds lived
-  float lifetime = 1.0f;  // seconds it lives in all
+  Vector3 velocity{0, 0, 0};
+  float age = 0.0f;             // seconds lived
+  Vector3 rotation3D{0, 0, 0};  // Euler degrees
+  float lifetime = 1.0f;        // seconds it lives in all
+  Color color = Colors::white;
 };
 
 class ParticleSystem : public Component {

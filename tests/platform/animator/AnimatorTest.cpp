@@ -183,4 +183,13 @@ TEST(AnimatorController, RefusesDuplicateStatesAndRepairsBadLengths) {
   EXPECT_EQ(c.layers()[0].states[0].pose, "Idle");
 }
 
+TEST(AnimatorController, HashesThePoseEachStateShows) {
+  AnimatorController c;
+  c.addLayer("Base");
+  c.addState(0, "Idle", 1.0f);
+  c.addState(0, "Eat", 1.0f, true, "chew");
+  EXPECT_EQ(c.layers()[0].states[0].poseHash, Animator::stringToHash("Idle"));
+  EXPECT_EQ(c.layers()[0].states[1].poseHash, Animator::stringToHash("chew"));
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "platform/HeadlessDriver.hpp"
 #include "platform/Log.hpp"
@@ -69,6 +71,60 @@ TEST_F(ParticleSystemTest, EmitTakesTheGivenParametersAndTheRestFromTheSettings)
   EXPECT_EQ(ps->particles()[0].position, Vector3(5, 6.25f, 7));
   driver.step(7);  // 2 seconds in all
   EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// The frame's step, written one number at a time as a reference: every
+// particle ages, falls and moves, and a dead one takes the last one's place.
+std::vector<Particle> steppedOneAtATime(std::vector<Particle> live, Vector3 gravity, float dt) {
+  for (size_t i = 0; i < live.size();) {
+    Particle& p = live[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = live.back();
+      live.pop_back();
+      continue;
+    }
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    ++i;
+  }
+  return live;
+}
+
+bool sameParticleBits(const Particle& a, const Particle& b) {
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+  return same(a.position, b.position) && same(a.velocity, b.velocity) &&
+         same(a.rotation3D, b.rotation3D) && same(a.color, b.color) && same(a.size, b.size) &&
+         same(a.age, b.age) && same(a.lifetime, b.lifetime);
+}
+
+TEST_F(ParticleSystemTest, AFrameGivesEveryParticleTheBitsOfTheOneNumberStep) {
+  ParticleSystem* ps = makeSystem();
+  ps->main.simulationSpace = ParticleSimulationSpace::World;
+  ps->main.gravityModifier = 0.37f;
+  // Sizes of either zero, velocities of every sign and size, lifetimes that
+  // end in the first, second and a later frame, out of order.
+  const float sizes[] = {-0.0f, 0.0f, 1e-30f, 3.5f, 7.25f, -2.0f};
+  const float lifetimes[] = {0.35f, 0.1f, 5.0f, 0.2f, 0.1f, 0.0f};
+  for (int i = 0; i < 6; ++i) {
+    ParticleSystem::EmitParams params;
+    params.position = Vector3(0.1f * static_cast<float>(i), -1e7f, 3.0f / 7.0f);
+    params.velocity = Vector3(-0.0f, 1e-3f * static_cast<float>(i), -123.456f);
+    params.startSize = sizes[i];
+    params.startLifetime = lifetimes[i];
+    ps->emit(params, 1);
+  }
+  const Vector3 gravity(0, -9.81f * 0.37f, 0);
+  std::vector<Particle> expected(ps->particles().begin(), ps->particles().end());
+  for (const float dt : {0.1f, 0.1f, 1.0f / 60.0f}) {
+    expected = steppedOneAtATime(expected, gravity, dt);
+    ps->simulate(dt);
+    ASSERT_EQ(ps->particles().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_TRUE(sameParticleBits(ps->particles()[i], expected[i])) << "particle " << i;
+    }
+  }
+  EXPECT_EQ(ps->particleCount(), 2);
 }
 
 // A particle placed and aimed by its caller makes nothing of the shape, but
