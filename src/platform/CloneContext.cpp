@@ -86,6 +86,21 @@ void CloneContext::settle(size_t from) {
   pending_.resize(from);
 }
 
+void CloneContext::settleDeferred(size_t from) {
+  size_t kept = from;
+  for (size_t i = from; i < deferred_.size(); ++i) {
+    const Pending p = deferred_[i];
+    Object* target = p.ref->object();
+    if (!target) continue;
+    if (Object* copy = copyOf(target)) {
+      p.rebind(*p.ref, copy);
+    } else {
+      deferred_[kept++] = p;
+    }
+  }
+  deferred_.resize(kept);
+}
+
 void CloneContext::remap() {
   settle(0);
   for (const Pending& p : deferred_) {

@@ -36,6 +36,13 @@ class CloneContext {
   // already have their copies (most point at the same object's components or
   // its ancestors, still in the cache); the others wait for remap().
   void settle(size_t from);
+  // Refs waiting for remap() so far, for settleDeferred().
+  size_t deferredCount() const { return deferred_.size(); }
+  // Rebinds the Refs deferred since deferredCount() was `from` whose targets
+  // have their copies now: an object's Refs into its own children, once the
+  // children are copied and still in the cache, rather than in a last pass
+  // over the whole copy. The rest wait for remap().
+  void settleDeferred(size_t from);
   // Rebinds every Ref copied while this context was active.
   void remap();
 

@@ -92,6 +92,7 @@
 
 namespace Platform {
 
+class AudioSource;
 class Collider;
 class Rigidbody;
 class Component;
@@ -115,7 +116,10 @@ struct ComponentType {
     kTriggerExit = 32,
     kAll = 63
   };
-  enum KindMask : uint8_t { kCollider = 1, kRigidbody = 2 };
+  // Families the runtime searches for by type: an object keeps the union of
+  // its components' bits, so a search passes by an object with the bit clear
+  // without reading its components.
+  enum KindMask : uint8_t { kCollider = 1, kRigidbody = 2, kAudioSource = 4 };
   Component* (*clone)(const Component&);
   uint8_t callPoints;
   uint8_t kinds;
@@ -277,7 +281,23 @@ constexpr uint8_t callPointsOf() {
 template <class T>
 constexpr uint8_t kindsOf() {
   return (std::is_base_of_v<Collider, T> ? ComponentType::kCollider : 0) |
-         (std::is_base_of_v<Rigidbody, T> ? ComponentType::kRigidbody : 0);
+         (std::is_base_of_v<Rigidbody, T> ? ComponentType::kRigidbody : 0) |
+         (std::is_base_of_v<AudioSource, T> ? ComponentType::kAudioSource : 0);
+}
+
+// The family a search for T looks in: every T is of it, so an object without
+// the bit has no T. Zero for a class of no family.
+template <class T>
+constexpr uint8_t searchedKind() {
+  if constexpr (std::is_base_of_v<Collider, T>) {
+    return ComponentType::kCollider;
+  } else if constexpr (std::is_base_of_v<Rigidbody, T>) {
+    return ComponentType::kRigidbody;
+  } else if constexpr (std::is_base_of_v<AudioSource, T>) {
+    return ComponentType::kAudioSource;
+  } else {
+    return 0;
+  }
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 // call points that activation, copying and destruction produce.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,7 +85,8 @@ class GameObject : public Object {
   // and a contact can pass the object by without reading its components.
   uint8_t callPoints() const { return callPoints_; }
   // The same for the runtime's families (ComponentType::KindMask): a search
-  // for a body or a collider passes by an object with the bit clear.
+  // for a body, a collider or a sound source (getComponent included)
+  // passes by an object with the bit clear.
   uint8_t kinds() const { return kinds_; }
 
  private:
@@ -141,6 +143,10 @@ void GameObject::addRequired(Requires<R...>*) {
 
 template <class T>
 T* GameObject::getComponent() const {
+  constexpr uint8_t kind = detail::searchedKind<T>();
+  if constexpr (kind != 0) {
+    if (!(kinds_ & kind)) return nullptr;
+  }
   for (const auto& c : components_) {
     if (auto* t = detail::componentAs<T>(c.get())) return t;
   }
@@ -150,6 +156,10 @@ T* GameObject::getComponent() const {
 template <class T>
 std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> out;
+  constexpr uint8_t kind = detail::searchedKind<T>();
+  if constexpr (kind != 0) {
+    if (!(kinds_ & kind)) return out;
+  }
   for (const auto& c : components_) {
     if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
   }

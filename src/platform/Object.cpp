@@ -1,19 +1,8 @@
 #include "platform/Object.hpp"
 
-#include "platform/SlotTable.hpp"
-
 namespace Platform {
 
-namespace {
-
-using Registry = SlotTable<void>;
-
-Registry& registry() {
-  static Registry* r = new Registry;  // outlives every static object that holds a Ref
-  return *r;
-}
-
-}  // namespace
+constinit SlotTable<void>* Object::registry_ = nullptr;
 
 Object::Object() {
   registerSelf();
@@ -23,8 +12,16 @@ Object::Object(const Object&) {
   registerSelf();
 }
 
+namespace {
+[[gnu::noinline]] SlotTable<void>* makeRegistry() {
+  return new SlotTable<void>;
+}
+}  // namespace
+
 void Object::registerSelf() {
-  Registry& r = registry();
+  if (!registry_) [[unlikely]]
+    registry_ = makeRegistry();
+  SlotTable<void>& r = *registry_;
   slot_ = r.acquire();
   // A new slot: the free list gets room for every slot there is, so that
   // objects going in play (a frame's destroyed pieces) never grow it. Room
@@ -34,11 +31,7 @@ void Object::registerSelf() {
 }
 
 Object::~Object() {
-  registry().free(slot_);
-}
-
-bool Object::alive(uint32_t slot, uint32_t generation) {
-  return registry().alive(slot, generation);
+  registry_->free(slot_);
 }
 
 }  // namespace Platform

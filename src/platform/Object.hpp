@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/ObjectPool.hpp"
+#include "platform/SlotTable.hpp"
 
 namespace Platform {
 
@@ -32,11 +33,20 @@ class Object {
   uint32_t generation() const { return generation_; }
 
   // True while the object that took (slot, generation) has not been freed.
-  static bool alive(uint32_t slot, uint32_t generation);
+  // Every Ref read asks, so it is inline and its table a plain pointer.
+  static bool alive(uint32_t slot, uint32_t generation) {
+    return registry_ && registry_->alive(slot, generation);
+  }
 
  private:
   friend class CloneContext;
   void registerSelf();
+
+  // Made by the first object and never freed, so that it outlives every
+  // static object that holds a Ref; before it, nothing is alive. A plain
+  // pointer set on first use rather than a function's static: no guard to
+  // test on every read.
+  static SlotTable<void>* registry_;
 
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;

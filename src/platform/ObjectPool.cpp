@@ -132,9 +132,18 @@ class Pools {
   std::size_t spareChunks_ = 0;
 };
 
-Pools& pools() {
-  static Pools* p = new Pools;  // outlives every static object
-  return *p;
+// Made on first use and never freed, so that it outlives every static
+// object; a plain pointer rather than a function's static, whose guard every
+// block would test.
+constinit Pools* thePools = nullptr;
+
+[[gnu::noinline]] Pools& makePools() {
+  thePools = new Pools;
+  return *thePools;
+}
+
+inline Pools& pools() {
+  return thePools ? *thePools : makePools();
 }
 
 std::size_t classOf(std::size_t bytes) {

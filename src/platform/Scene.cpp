@@ -97,11 +97,13 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
     ctx.map(*c, *cc);
     copy->components_.push_back(std::move(cc));
   }
+  const size_t deferredBefore = ctx.deferredCount();
   ctx.settle(refsBefore);
   copy->children_.reserve(original.children_.size());
   for (const auto& child : original.children_) {
     copy->children_.push_back(copyTree(*child, copy.get(), inScene));
   }
+  if (ctx.deferredCount() > deferredBefore) ctx.settleDeferred(deferredBefore);
   return copy;
 }
 

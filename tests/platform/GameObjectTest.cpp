@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Scene.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/physics/SphereCollider.hpp"
 
 using namespace Platform;
 
@@ -19,6 +21,38 @@ class Token : public Plain, public Pointed {
  public:
   int points() const override { return 7; }
 };
+
+class LoudSource : public AudioSource {};
+
+// A lookup of a runtime family (sound sources, colliders) skips the objects
+// whose components include none of it; the family must follow components
+// into copies and stay after one leaves, or a lookup would miss a live one.
+TEST(GameObject, FamilyLookupsFindTheirMembersOnOriginalsAndCopies) {
+  Scene scene;
+  GameObject* tmpl = scene.createTemplate("seed");
+  tmpl->addComponent<Plain>();
+  auto* loud = tmpl->addComponent<LoudSource>();
+  GameObject* quiet = scene.createObject("quiet");
+  quiet->addComponent<Plain>();
+  EXPECT_EQ(quiet->getComponent<AudioSource>(), nullptr);
+  EXPECT_TRUE(quiet->getComponents<Collider>().empty());
+  EXPECT_EQ(tmpl->getComponent<AudioSource>(), loud);
+  EXPECT_EQ(tmpl->getComponent<LoudSource>(), loud);
+
+  GameObject* copy = scene.instantiate(*tmpl);
+  auto* copied = copy->getComponent<AudioSource>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, loud);
+  EXPECT_EQ(copy->getComponents<LoudSource>().size(), 1u);
+
+  auto* added = quiet->addComponent<SphereCollider>();
+  EXPECT_EQ(quiet->getComponent<Collider>(), added);
+  scene.destroy(copied);
+  scene.tick(0.02f);
+  EXPECT_EQ(copy->getComponent<AudioSource>(), nullptr);
+  auto* again = copy->addComponent<AudioSource>();
+  EXPECT_EQ(copy->getComponent<AudioSource>(), again);
+}
 
 // Lookups by class answer as dynamic_cast does, whatever class was asked
 // about the same component before: a derived class is found as its base, an
