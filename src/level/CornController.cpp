@@ -48,7 +48,9 @@ void CornController::Init(LevelController* owner) {
   levelController = owner;
   transform_ = &transform();
   transform().setPosition(preStartOffset);
-  forEachSeed([this](SeedController& s) { s.SetCorn(this); });
+  forEachSeed([this](SeedController& s) {
+    _seedSubscriptions += s.onDisable.connect(this, &CornController::SeedDisabledHandler);
+  });
 }
 
 void CornController::SetTeeth(bool on) {
@@ -189,6 +191,10 @@ void CornController::SeedDisabledHandler(SeedController* seed) {
     onStop.raise();
     onDone.raise();
   }
+}
+
+void CornController::onDestroy() {
+  _seedSubscriptions.reset();
 }
 
 }  // namespace Corn::LevelSystem

@@ -81,7 +81,7 @@ class CornController : public Platform::Component {
   int TotalCorns() const;
   State CurrentState() const { return state; }
 
-  // Stores the owner, waits at preStartOffset, tells every seed it is theirs.
+  // Stores the owner, waits at preStartOffset, subscribes to every seed.
   void Init(LevelController* levelController);
   // Starts moving into view; the teeth are lifted meanwhile.
   void Appear();
@@ -93,6 +93,7 @@ class CornController : public Platform::Component {
 
  protected:
   void fixedUpdate() override;
+  void onDestroy() override;
 
  private:
   void AccelerationUpdate(float dt);
@@ -102,7 +103,6 @@ class CornController : public Platform::Component {
   void SetTeeth(bool state);
   void rotate(float degrees);
   Platform::Routine AppearRoutine();
-  friend class SeedController;  // hands itself over when the teeth touch it
   void SeedDisabledHandler(SeedController* seed);
   template <class F>
   void forEachSeed(F&& f) const;
@@ -120,6 +120,7 @@ class CornController : public Platform::Component {
   Platform::RuntimeState<bool> isReady{false};
   Platform::RuntimeState<Platform::TurnMemo> turn_;
   Platform::RuntimeState<Platform::RoutineHandle> _apearRoutine;
+  Platform::Connections _seedSubscriptions;
 };
 
 }  // namespace Corn::LevelSystem

@@ -1,6 +1,5 @@
 #include "level/SeedController.hpp"
 
-#include "level/CornController.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/physics/Collider.hpp"
@@ -40,15 +39,6 @@ void SeedController::onTriggerEnter(Platform::Collider& other) {
   if (Platform::AudioSource* sound = _audio.get().get(); sound && SettingsController::canSound) {
     sound->play();
   }
-  Disable();
-}
-
-void SeedController::SetCorn(CornController* corn) {
-  _corn = corn;
-}
-
-void SeedController::Disable() {
-  if (CornController* corn = _corn.get().get()) corn->SeedDisabledHandler(this);
   onDisable.raise(this);
 }
 

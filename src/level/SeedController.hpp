@@ -1,14 +1,11 @@
 // One seed on a cob: a small object with a trigger collider. When one of the
-// character's eating colliders touches it, the seed plays its sound and hands
-// itself to its cob, which asks OnHit what the contact means, then raises
-// onDisable. An ordinary seed (and a PeelSector) hides and counts as eaten; an
-// ObstacleController hits the character instead and stays.
+// character's eating colliders touches it, the seed plays its sound and raises
+// onDisable; the cob then asks OnHit what the contact means. An ordinary seed
+// (and a PeelSector) hides and counts as eaten; an ObstacleController hits the
+// character instead and stays.
 //
-// One contact runs, in this order: the seed's sound, the cob's handler (OnHit,
-// and for an eaten seed the burst and the score), then onDisable's
-// subscribers. The cob is a handle the seed keeps, set by the cob's Init, not
-// a subscription: a cob of thousands of seeds makes and drops no list per
-// seed, and an eaten seed's contact reads nothing beyond the seed itself.
+// One contact runs, in this order: the seed's sound, onDisable, the cob's
+// handler, OnHit, and for an eaten seed the burst and the score.
 #pragma once
 
 #include <memory>
@@ -32,7 +29,6 @@ class MeshRenderer;
 namespace Corn::LevelSystem {
 
 class CharacterController;
-class CornController;
 
 class SeedController : public Platform::Component {
  public:
@@ -58,12 +54,6 @@ class SeedController : public Platform::Component {
   // The cob's answer to a contact: true means eaten (counted, burst).
   virtual bool OnHit(CharacterController* character);
 
-  // What a touch of the eating teeth does after the sound: the cob handles
-  // the seed, then onDisable is raised.
-  void Disable();
-  // Set by the cob that holds the seed (its Init).
-  void SetCorn(CornController* corn);
-
  protected:
   void start() override;
   void onTriggerEnter(Platform::Collider& other) override;
@@ -77,7 +67,6 @@ class SeedController : public Platform::Component {
 
  private:
   Platform::RuntimeState<Platform::Ref<Platform::AudioSource>> _audio;
-  Platform::RuntimeState<Platform::Ref<CornController>> _corn;
 };
 
 }  // namespace Corn::LevelSystem

@@ -90,14 +90,14 @@ class LevelRig {
     for (SeedController* s : seeds(false)) {
       if (n == 0) return;
       if (!s->MeshRenderer()->enabled()) continue;
-      s->Disable();
+      s->onDisable.raise(s);
       --n;
     }
   }
   // An obstacle of the current cob touches the teeth.
   void hitObstacle() {
     std::vector<SeedController*> found = seeds(true);
-    if (!found.empty()) found.front()->Disable();
+    if (!found.empty()) found.front()->onDisable.raise(found.front());
   }
 
  private:
