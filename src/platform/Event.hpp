@@ -11,7 +11,8 @@
 //    the next raise; raises may nest; raising with no subscribers does nothing;
 //  - a subscriber that is a runtime Object and has been destroyed is skipped;
 //  - a raise allocates nothing: the list is copied when it changes, never when
-//    it is raised;
+//    it is raised; an event whose only subscriber is a member function keeps
+//    it inside itself, so subscribing and unsubscribing it allocate nothing;
 //  - copying an owner does not copy its subscribers: a copied event starts empty;
 //  - subscribing the same (object, member) twice makes two subscriptions: the
 //    handler runs twice per raise, and each unsubscribe(obj, member) removes
@@ -135,9 +136,9 @@ class Event {
 
   template <class C, class M>
   void unsubscribe(C* subscriber, M member) {
-    unsigned char bytes[sizeof(Slot::member)] = {};
+    unsigned char bytes[sizeof(Target::member)] = {};
     std::memcpy(bytes, &member, sizeof(M));
-    removeFirst([&](const Slot& s) {
+    removeFirst([&](const Target& s) {
       return s.object == subscriber && s.call == &callMember<C, M> &&
              std::memcmp(s.member, bytes, sizeof(bytes)) == 0;
     });
@@ -147,22 +148,22 @@ class Event {
   EventToken subscribe(std::function<void(Args...)> fn) {
     Slot s;
     s.function = std::move(fn);
-    s.token = ++nextToken();
-    uint64_t id = s.token;
+    s.target.token = ++nextToken();
+    uint64_t id = s.target.token;
     add(std::move(s));
     return EventToken(id);
   }
 
   void unsubscribe(EventToken token) {
-    if (token) removeFirst([&](const Slot& s) { return s.token == token.id_; });
+    if (token) removeFirst([&](const Target& s) { return s.token == token.id_; });
   }
 
   // As subscribe(subscriber, member), owned by the returned Connection.
   template <class C, class M>
   [[nodiscard]] Connection connect(C* subscriber, M member) {
     Slot s = memberSlot(subscriber, member);
-    s.token = ++nextToken();
-    const uint64_t id = s.token;
+    s.target.token = ++nextToken();
+    const uint64_t id = s.target.token;
     add(std::move(s));
     return makeConnection(id);
   }
@@ -173,21 +174,30 @@ class Event {
   }
 
   void raise(Args... args) const {
+    if (one_.call) {
+      const Target t = one_;  // the subscriber as the raise began
+      if (!t.tracked || Object::alive(t.slot, t.generation)) t.call(t, args...);
+      return;
+    }
     if (!slots_) return;
     std::shared_ptr<const std::vector<Slot>> keep = slots_;  // the list as the raise began
     for (const Slot& s : *keep) {
-      if (s.tracked && !Object::alive(s.slot, s.generation)) continue;
-      if (s.call) {
-        s.call(s, args...);
+      const Target& t = s.target;
+      if (t.tracked && !Object::alive(t.slot, t.generation)) continue;
+      if (t.call) {
+        t.call(t, args...);
       } else {
         s.function(args...);
       }
     }
   }
 
-  size_t subscriberCount() const { return slots_ ? slots_->size() : 0; }
+  size_t subscriberCount() const { return one_.call ? 1 : slots_ ? slots_->size() : 0; }
   bool empty() const { return subscriberCount() == 0; }
-  void clear() { slots_.reset(); }
+  void clear() {
+    one_ = Target{};
+    slots_.reset();
+  }
 
  private:
   Connection makeConnection(uint64_t token) {
@@ -198,19 +208,24 @@ class Event {
     static_cast<Event*>(event)->unsubscribe(EventToken(token));
   }
 
-  struct Slot {
+  // Who a subscription calls: a member function of an object (call set), or,
+  // in a Slot, a callable (call empty).
+  struct Target {
     void* object = nullptr;
-    void (*call)(const Slot&, Args&...) = nullptr;
+    void (*call)(const Target&, Args&...) = nullptr;
     alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
-    std::function<void(Args...)> function;
     uint64_t token = 0;
     uint32_t slot = 0;
     uint32_t generation = 0;
     bool tracked = false;
   };
+  struct Slot {
+    Target target;
+    std::function<void(Args...)> function;
+  };
 
   template <class C, class M>
-  static void callMember(const Slot& s, Args&... args) {
+  static void callMember(const Target& s, Args&... args) {
     M member;
     std::memcpy(&member, s.member, sizeof(M));
     (static_cast<C*>(s.object)->*member)(args...);
@@ -222,17 +237,29 @@ class Event {
   }
 
   void add(Slot s) {
+    if (!slots_ && !one_.call && s.target.call) {
+      one_ = s.target;
+      return;
+    }
     auto next = slots_ ? std::make_shared<std::vector<Slot>>(*slots_)
                        : std::make_shared<std::vector<Slot>>();
+    if (one_.call) {
+      next->push_back(Slot{one_, {}});
+      one_ = Target{};
+    }
     next->push_back(std::move(s));
     slots_ = std::move(next);
   }
 
   template <class Match>
   void removeFirst(Match match) {
+    if (one_.call) {
+      if (match(one_)) one_ = Target{};
+      return;
+    }
     if (!slots_) return;
     for (size_t i = 0; i < slots_->size(); ++i) {
-      if (!match((*slots_)[i])) continue;
+      if (!match((*slots_)[i].target)) continue;
       if (slots_->size() == 1) {
         slots_.reset();
         return;
@@ -247,7 +274,8 @@ class Event {
   template <class C, class M>
   static Slot memberSlot(C* subscriber, M member) {
     static_assert(std::is_member_function_pointer_v<M>);
-    Slot s;
+    Slot slot;
+    Target& s = slot.target;
     s.object = subscriber;
     s.call = &callMember<C, M>;
     static_assert(sizeof(M) <= sizeof(s.member), "member function pointer too large");
@@ -258,9 +286,15 @@ class Event {
       s.generation = o->generation();
       s.tracked = true;
     }
-    return s;
+    return slot;
   }
 
+  // A lone member-function subscriber lives in the event itself: most events
+  // have one (a seed's onDisable, with its cob; a cob has thousands of seeds),
+  // and a list on the heap for it took two allocations to make, two to drop
+  // and a read elsewhere in memory at each raise. With a second subscriber, or
+  // a callable, both go to the list, in their order.
+  Target one_;
   std::shared_ptr<const std::vector<Slot>> slots_;
   // Lets connections tell whether this event still exists; made on the first
   // connect, never copied.

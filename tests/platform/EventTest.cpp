@@ -90,6 +90,73 @@ INSTANTIATE_TEST_SUITE_P(
                      {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same mutations with the first subscriber alone, which the event keeps
+// inside itself until a second one comes.
+TEST(Event, ALoneSubscriberIsCalledAsItWasWhenTheRaiseBegan) {
+  struct Row {
+    const char* name;
+    std::function<void(Event<int>&, Listener&, Listener&)> mutate;
+    std::vector<std::string> firstRaise, secondRaise;
+  };
+  const std::vector<Row> rows = {
+      {"RemoveSelf",
+       [](Event<int>& e, Listener& a, Listener&) { e.unsubscribe(&a, &Listener::Handler); },
+       {"a1"},
+       {}},
+      {"Add",
+       [](Event<int>& e, Listener&, Listener& x) { e.subscribe(&x, &Listener::Handler); },
+       {"a1"},
+       {"a2", "x2"}},
+      {"AddACallable",
+       [](Event<int>& e, Listener&, Listener& x) { e.subscribe([&x](int v) { x.Handler(v); }); },
+       {"a1"},
+       {"a2", "x2"}},
+      {"NestedRaise",
+       [](Event<int>& e, Listener&, Listener&) { e.raise(9); },
+       {"a1", "a9"},
+       {"a2"}},
+      {"ClearAll", [](Event<int>& e, Listener&, Listener&) { e.clear(); }, {"a1"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> log;
+    Event<int> ev;
+    Listener a{&log, "a", {}}, extra{&log, "x", {}};
+    bool once = true;
+    a.onCall = [&] {
+      if (once) {
+        once = false;
+        row.mutate(ev, a, extra);
+      }
+    };
+    ev.subscribe(&a, &Listener::Handler);
+    EXPECT_EQ(ev.subscriberCount(), 1u);
+    ev.raise(1);
+    EXPECT_EQ(log, row.firstRaise);
+    log.clear();
+    ev.raise(2);
+    EXPECT_EQ(log, row.secondRaise);
+  }
+}
+
+// A second subscriber takes the lone one's place in the list ahead of it, and
+// the first one leaving leaves the second alone and still called.
+TEST(Event, ASecondSubscriberComesAfterTheLoneOneAndOutlivesIt) {
+  std::vector<std::string> log;
+  Event<int> ev;
+  Listener a{&log, "a", {}}, b{&log, "b", {}};
+  ev.subscribe(&a, &Listener::Handler);
+  Connection second = ev.connect(&b, &Listener::Handler);
+  ev.raise(1);
+  ev.unsubscribe(&a, &Listener::Handler);
+  ev.raise(2);
+  second.reset();
+  ev.raise(3);
+  ev.subscribe(&a, &Listener::Other);
+  ev.raise(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b2", "aother4"}));
+}
+
 TEST(Event, IdentityIsObjectAndMemberFunction) {
   std::vector<std::string> log;
   Event<int> ev;
