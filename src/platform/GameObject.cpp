@@ -64,6 +64,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     (inScene_ ? scene_->roots_ : scene_->templates_).push_back(std::move(self));
   }
   raw->parent_ = parent;
+  transform_.touch();
 
   if (worldPositionStays) {
     transform_.setPosition(position);

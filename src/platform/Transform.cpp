@@ -9,7 +9,16 @@ Transform::Transform(const Transform& other, GameObject& owner)
       owner_(&owner),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_) {
+  touch();
+}
+
+bool Transform::unchangedSince(uint64_t count) const {
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (t->changedAt_ > count) return false;
+  }
+  return true;
+}
 
 Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
@@ -71,6 +80,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(const Vector3& world) {
   const Transform* p = parent();
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -82,6 +92,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(const Quaternion& world) {
   const Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  touch();
 }
 
 void Transform::setPositionAndRotation(const Vector3& pos, const Quaternion& rot) {

@@ -3,6 +3,7 @@
 // has exactly one; it lives and dies with the object.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Math.hpp"
@@ -34,11 +35,31 @@ class Transform : public Object {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
-  void setLocalRotation(const Quaternion& r) { localRotation_ = glm::normalize(r); }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    touch();
+  }
+  void setLocalRotation(const Quaternion& r) {
+    localRotation_ = glm::normalize(r);
+    touch();
+  }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    touch();
+  }
   Vector3 localEulerAngles() const { return toEuler(localRotation_); }
-  void setLocalEulerAngles(const Vector3& degrees) { localRotation_ = fromEuler(degrees); }
+  void setLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = fromEuler(degrees);
+    touch();
+  }
+
+  // A count that moves on with every change of any transform's local values
+  // or parent. A reader that keeps something derived from a world placement
+  // notes the count when it derives it; unchangedSince(count) then says, with
+  // a walk up the parents and no arithmetic, whether it still holds. Any write
+  // counts, even of the same values.
+  static uint64_t changeCount() { return changes_; }
+  bool unchangedSince(uint64_t count) const;
 
   Vector3 position() const;
   void setPosition(const Vector3& world);
@@ -77,10 +98,15 @@ class Transform : public Object {
 
  private:
   friend class GameObject;
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(GameObject& owner) : owner_(&owner) { touch(); }
   Transform(const Transform& other, GameObject& owner);
 
+  void touch() { changedAt_ = ++changes_; }
+
+  static inline uint64_t changes_ = 0;
+
   GameObject* owner_;
+  uint64_t changedAt_ = 0;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
@@ -63,6 +65,75 @@ TEST(Transform, EulerAnglesRoundTripAndRotateAboutLocalAxis) {
   t.rotate({0, 1, 0}, 90);
   t.rotate({1, 0, 0}, 90);  // local X, which now points along world -Z
   expectNear(t.forward(), {0, -1, 0});
+}
+
+// What keeps a derived world placement relies on every write above an
+// object showing, and on reads showing nothing.
+TEST(Transform, ChangesAnywhereAboveShowInUnchangedSince) {
+  Scene scene;
+  GameObject* top = scene.createObject("top");
+  GameObject* mid = scene.createObject("mid", &top->transform());
+  GameObject* leaf = scene.createObject("leaf", &mid->transform());
+  GameObject* other = scene.createObject("other");
+  Transform& t = leaf->transform();
+  struct Row {
+    const char* what;
+    std::function<void()> write;
+  };
+  const std::vector<Row> rows = {
+      {"top's local position",
+       [&] {
+         top->transform().setLocalPosition({1, 0, 0});
+       }},
+      {"mid's local rotation",
+       [&] {
+         mid->transform().setLocalRotation({0, 1, 0, 0});
+       }},
+      {"mid's local scale",
+       [&] {
+         mid->transform().setLocalScale({2, 2, 2});
+       }},
+      {"top's Euler angles",
+       [&] {
+         top->transform().setLocalEulerAngles({0, 45, 0});
+       }},
+      {"leaf's world position",
+       [&] {
+         t.setPosition({3, 0, 0});
+       }},
+      {"mid's world rotation",
+       [&] {
+         mid->transform().setRotation({1, 0, 0, 0});
+       }},
+      {"top turned",
+       [&] {
+         top->transform().rotate({0, 1, 0}, 10.0f);
+       }},
+      {"leaf moved",
+       [&] {
+         t.translate({0, 1, 0});
+       }},
+      {"the same value again", [&] { t.setLocalPosition(t.localPosition()); }},
+      {"mid under another parent", [&] { mid->transform().setParent(&other->transform()); }},
+      {"the new parent moved",
+       [&] {
+         other->transform().setLocalPosition({0, 0, 7});
+       }},
+  };
+  for (const Row& row : rows) {
+    const uint64_t mark = Transform::changeCount();
+    (void)t.position();
+    (void)t.localToWorldMatrix();
+    (void)top->transform().rotation();
+    EXPECT_TRUE(t.unchangedSince(mark)) << "reads before " << row.what;
+    row.write();
+    EXPECT_FALSE(t.unchangedSince(mark)) << row.what;
+    EXPECT_TRUE(t.unchangedSince(Transform::changeCount())) << row.what;
+  }
+  // A write beside the chain is not one above it.
+  const uint64_t mark = Transform::changeCount();
+  scene.createObject("sibling", &mid->transform())->transform().setLocalPosition({1, 1, 1});
+  EXPECT_TRUE(t.unchangedSince(mark));
 }
 
 TEST(Transform, RefusesToGoUnderItsOwnChild) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "platform/Assert.hpp"
@@ -717,6 +718,7 @@ void PhysicsWorld::Impl::attach(int slot, JoinMemo& memo) {
     group.position = p.position;
     group.rotation = p.rotation;
     group.scale = p.scale;
+    group.placedAt = 0;
     group.object->setWorldTransform(toBtTransform(p.position, p.rotation));
   }
   Group& group = groups[static_cast<size_t>(g)];
@@ -955,7 +957,17 @@ btRigidBody* PhysicsWorld::Impl::settledBody(int slot) {
 void PhysicsWorld::Impl::syncStatic(Group& g) {
   int slot = g.members.front();
   ColliderEntry& e = colliders[static_cast<size_t>(slot)];
-  Placement p = placementOf(*e.collider);
+  // A collider whose transform and parents were not written since its last
+  // placement would get the same bits again (a standing tooth, every step).
+  const Collider& c = *e.collider;
+  const Vector3& centre = c.center();
+  if (g.placedAt != 0 && std::memcmp(&centre, &g.placedCentre, sizeof centre) == 0 &&
+      c.transform().unchangedSince(g.placedAt)) {
+    return;
+  }
+  g.placedAt = Transform::changeCount();
+  g.placedCentre = centre;
+  Placement p = placementOf(c);
   if (p.scale != g.scale) {
     g.compound->removeChildShapeByIndex(0);
     e.shape = makeShape(e.collider->shape(), p.scale);

@@ -109,6 +109,10 @@ struct Group {
   Vector3 position{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};
   Vector3 scale{1, 1, 1};
+  // Transform::changeCount() when that placement was derived (0: not since
+  // the group was set up), and the collider centre it was derived for.
+  uint64_t placedAt = 0;
+  Vector3 placedCentre{0, 0, 0};
 };
 
 struct BodyEntry {

@@ -322,6 +322,36 @@ TEST(TriggerContacts, StaticCollidersFollowTheirTransformsAndATriggerTouchesAnyS
             (Lines{"exit wall<probe", "exit probe<wall", "stay probe<rock", "stay rock<probe"}));
 }
 
+// A static collider that stood still for steps is placed again as soon as
+// anything above it moves: a parent, a grandparent, or a new parent.
+TEST(TriggerContacts, AStandingStaticColliderFollowsWhatMovesAboveIt) {
+  World w;
+  GameObject* body = w.object("body", {5, 0, 0});
+  GameObject* head = w.object("head", {5, 0, 0}, &body->transform());
+  GameObject* tooth = w.object("tooth", {5, 0, 0}, &head->transform());
+  w.box(tooth, {1, 1, 1}, true);
+  w.journal(tooth);
+  GameObject* seed = w.object("seed", {0, 0, 0});
+  w.sphere(seed, 0.25f, false);
+  GameObject* elsewhere = w.object("elsewhere", {9, 9, 9});
+
+  EXPECT_EQ(w.step(), Lines{});
+  EXPECT_EQ(w.step(), Lines{});
+  body->transform().setLocalPosition({0.5f, 0, 0});
+  EXPECT_EQ(w.step(), Lines{"enter tooth<seed"});
+  EXPECT_EQ(w.step(), Lines{"stay tooth<seed"});
+  head->transform().setLocalEulerAngles({0, 0, 90});  // turned about the seed: still touching
+  EXPECT_EQ(w.step(), Lines{"stay tooth<seed"});
+  head->transform().setLocalPosition({-4, 0, 0});
+  EXPECT_EQ(w.step(), Lines{"exit tooth<seed"});
+  head->transform().setLocalPosition({0, 0, 0});
+  EXPECT_EQ(w.step(), Lines{"enter tooth<seed"});
+  tooth->transform().setParent(&elsewhere->transform(), false);
+  EXPECT_EQ(w.step(), Lines{"exit tooth<seed"});
+  elsewhere->transform().setPosition({0, 0, 0});
+  EXPECT_EQ(w.step(), Lines{"enter tooth<seed"});
+}
+
 // A static collider switched off keeps its engine side for when it comes
 // back; whatever changed while it was off must still hold when it does.
 TEST(TriggerContacts, AStaticColliderSwitchedOnAgainIsWhatItIsNow) {
