@@ -49,57 +49,59 @@ void report(benchmark::State& state, int seeds, Clock::duration timed, uint64_t 
   if (seeds > 600 && at600 > 0) state.counters["x600"] = seconds / at600;
 }
 
-void BM_ColdCobLoad(benchmark::State& state) {
+enum class Timed { Load, Release };
+
+// Loads and releases the cob over and over with the caches emptied before
+// the half that is timed; the other half runs untimed.
+void coldCobChanges(benchmark::State& state, Timed which, double& at600) {
   const int seeds = static_cast<int>(state.range(0));
   Bench::CobGame cob(seeds);
   Platform::Scene& scene = cob.game.scene;
   const Platform::GameObject& source = cob.cobTemplate->gameObject();
   Clock::duration timed{};
   uint64_t allocations = 0;
+  Platform::GameObject* copy = nullptr;
+  // One half of a cob change: the load (a copy and its first frame) or the
+  // release (its destruction and the frame after).
+  auto half = [&](bool load) {
+    if (load) {
+      copy = scene.instantiate(source);
+    } else {
+      scene.destroy(copy);
+    }
+    scene.tick(Bench::kFrame);
+  };
   for (auto _ : state) {
     state.PauseTiming();
-    evictCaches();
-    state.ResumeTiming();
-    const uint64_t before = Bench::allocationCount();
-    const Clock::time_point start = Clock::now();
-    Platform::GameObject* copy = scene.instantiate(source);
-    scene.tick(Bench::kFrame);
-    timed += Clock::now() - start;
-    allocations += Bench::allocationCount() - before;
-    state.PauseTiming();
-    scene.destroy(copy);
-    scene.tick(Bench::kFrame);
+    for (bool load : {true, false}) {
+      if (load != (which == Timed::Load)) {
+        half(load);
+        continue;
+      }
+      evictCaches();
+      state.ResumeTiming();
+      const uint64_t before = Bench::allocationCount();
+      const Clock::time_point start = Clock::now();
+      half(load);
+      timed += Clock::now() - start;
+      allocations += Bench::allocationCount() - before;
+      state.PauseTiming();
+    }
     state.ResumeTiming();
   }
-  report(state, seeds, timed, allocations, g_load600);
+  report(state, seeds, timed, allocations, at600);
 }
-// A fixed count of loads: the untimed eviction costs far more than a small
-// load, so a time-based count would spend most of its run evicting.
+
+void BM_ColdCobLoad(benchmark::State& state) {
+  coldCobChanges(state, Timed::Load, g_load600);
+}
+void BM_ColdCobRelease(benchmark::State& state) {
+  coldCobChanges(state, Timed::Release, g_release600);
+}
+// A fixed count of cob changes: the untimed eviction costs far more than a
+// small load, so a time-based count would spend most of its run evicting.
 BENCHMARK(BM_ColdCobLoad)->Arg(600)->Arg(6000)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdCobLoad)->Arg(60000)->Iterations(8)->Unit(benchmark::kMillisecond);
-
-void BM_ColdCobRelease(benchmark::State& state) {
-  const int seeds = static_cast<int>(state.range(0));
-  Bench::CobGame cob(seeds);
-  Platform::Scene& scene = cob.game.scene;
-  const Platform::GameObject& source = cob.cobTemplate->gameObject();
-  Clock::duration timed{};
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Platform::GameObject* copy = scene.instantiate(source);
-    scene.tick(Bench::kFrame);
-    evictCaches();
-    state.ResumeTiming();
-    const uint64_t before = Bench::allocationCount();
-    const Clock::time_point start = Clock::now();
-    scene.destroy(copy);
-    scene.tick(Bench::kFrame);
-    timed += Clock::now() - start;
-    allocations += Bench::allocationCount() - before;
-  }
-  report(state, seeds, timed, allocations, g_release600);
-}
 BENCHMARK(BM_ColdCobRelease)->Arg(600)->Arg(6000)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdCobRelease)->Arg(60000)->Iterations(8)->Unit(benchmark::kMillisecond);
 
