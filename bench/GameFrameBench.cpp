@@ -24,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 
 double g_secondsPerFrame600 = 0;
 
+// The frames a benchmark times go through here and nowhere else, so that an
+// instruction count can be taken of them alone (callgrind's
+// --toggle-collect='*countedTick*'), leaving out the cob loads between them.
+[[gnu::noinline]] void countedTick(Platform::Scene& scene) {
+  scene.tick(Bench::kFrame);
+}
+
 void BM_GameFrame(benchmark::State& state) {
   const int seeds = static_cast<int>(state.range(0));
   Bench::CobGame cob(seeds);
@@ -43,7 +50,7 @@ void BM_GameFrame(benchmark::State& state) {
   for (auto _ : state) {
     const int before = game.corn()->Score();
     const uint64_t beforeFrame = Bench::allocationCount();
-    game.scene.tick(Bench::kFrame);
+    countedTick(game.scene);
     ++frames;
     if (game.corn() == nullptr) {
       timed += Clock::now() - segment;
@@ -75,5 +82,9 @@ void BM_GameFrame(benchmark::State& state) {
   Bench::requireNoAllocations(state, perFrame, "a game frame eating a cob");
 }
 BENCHMARK(BM_GameFrame)->Arg(600)->Arg(6000);
+// The same frames, a fixed number of them: two builds compared by their
+// instruction counts must run the same frames, which a timed run's own choice
+// of iterations does not give.
+BENCHMARK(BM_GameFrame)->Name("BM_GameFrameCounted")->Arg(600)->Arg(6000)->Iterations(3000);
 
 }  // namespace
