@@ -1,5 +1,7 @@
 #include "platform/physics/ChildTree.hpp"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Platform::PhysicsDetail {
@@ -7,6 +9,39 @@ namespace Platform::PhysicsDetail {
 namespace {
 // Leaves per leaf node: a few box tests beat one more level of nodes.
 constexpr int kLeafSize = 4;
+
+// A box corner's four floats side by side, which the compilers we build with
+// turn into one register where the machine has them and four numbers where
+// not. The refit runs after every eaten seed, a walk up the tree.
+using Lanes = float __attribute__((vector_size(16)));
+using Mask = int32_t __attribute__((vector_size(16)));
+
+Lanes lanesOf(const btVector3& v) {
+  Lanes l;
+  std::memcpy(&l, v.m_floats, sizeof l);
+  return l;
+}
+void store(btVector3& v, Lanes l) {
+  std::memcpy(v.m_floats, &l, sizeof l);
+}
+// btVector3::setMin and setMax lane by lane: the other value where it is
+// smaller (larger), the kept one otherwise, NaNs and signed zeros included.
+Lanes lower(Lanes kept, Lanes other) {
+  const Mask take = other < kept;
+  return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(other) & take) |
+                                 (reinterpret_cast<Mask>(kept) & ~take));
+}
+Lanes higher(Lanes kept, Lanes other) {
+  const Mask take = other > kept;
+  return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(other) & take) |
+                                 (reinterpret_cast<Mask>(kept) & ~take));
+}
+// btVector3's ==: all four lanes equal.
+bool allSet(Mask m) {
+  uint64_t half[2];
+  std::memcpy(half, &m, sizeof half);
+  return (half[0] & half[1]) == ~uint64_t{0};
+}
 }  // namespace
 
 void ChildTree::build(std::vector<Leaf>& leaves) {
@@ -48,22 +83,22 @@ void ChildTree::refitStale() {
 bool ChildTree::refit(int index) {
   Node& n = nodes_[static_cast<size_t>(index)];
   constexpr float inf = std::numeric_limits<float>::infinity();
-  btVector3 lo(inf, inf, inf);
-  btVector3 hi(-inf, -inf, -inf);
+  Lanes lo = {inf, inf, inf, 0};
+  Lanes hi = {-inf, -inf, -inf, 0};
   if (n.count > 0) {
     for (int i = n.first; i < n.first + n.count; ++i) {
-      lo.setMin(leaves_[static_cast<size_t>(i)].lo);
-      hi.setMax(leaves_[static_cast<size_t>(i)].hi);
+      lo = lower(lo, lanesOf(leaves_[static_cast<size_t>(i)].lo));
+      hi = higher(hi, lanesOf(leaves_[static_cast<size_t>(i)].hi));
     }
   } else {
     for (int c : {index + 1, n.first}) {
-      lo.setMin(nodes_[static_cast<size_t>(c)].lo);
-      hi.setMax(nodes_[static_cast<size_t>(c)].hi);
+      lo = lower(lo, lanesOf(nodes_[static_cast<size_t>(c)].lo));
+      hi = higher(hi, lanesOf(nodes_[static_cast<size_t>(c)].hi));
     }
   }
-  if (lo == n.lo && hi == n.hi) return false;
-  n.lo = lo;
-  n.hi = hi;
+  if (allSet((lo == lanesOf(n.lo)) & (hi == lanesOf(n.hi)))) return false;
+  store(n.lo, lo);
+  store(n.hi, hi);
   return true;
 }
 

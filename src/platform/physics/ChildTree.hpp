@@ -40,6 +40,9 @@ class ChildTree {
     btScalar radius = 0;
     int slot;  // collider slot
     int node = -1;
+    // The collider's registration order, which keys its contacts: a contact
+    // found from the leaf needs no read of the collider itself.
+    uint32_t order = 0;
   };
 
   // Replaces the tree with one over `leaves` (handing back the old ones'

@@ -35,9 +35,17 @@ bool byKey(const PairRecord& l, const PairRecord& r) {
 }  // namespace
 
 PairRecord PhysicsWorld::Impl::makePair(Collider* x, Collider* y) {
-  if (x->order_ > y->order_) std::swap(x, y);
+  return makePair(x, x->order_, y, y->order_);
+}
+
+PairRecord PhysicsWorld::Impl::makePair(Collider* x, uint32_t xOrder, Collider* y,
+                                        uint32_t yOrder) {
+  if (xOrder > yOrder) {
+    std::swap(x, y);
+    std::swap(xOrder, yOrder);
+  }
   PairRecord r;
-  r.key = (static_cast<uint64_t>(x->order_) << 32) | y->order_;
+  r.key = (static_cast<uint64_t>(xOrder) << 32) | yOrder;
   r.a = x;
   r.b = y;
   return r;
@@ -104,9 +112,9 @@ void PhysicsWorld::Impl::collideGroups(int g0, int g1) {
         const ColliderEntry& le = colliders[static_cast<size_t>(leaf.slot)];
         if (!le.collider || le.group != g1) return;
         // The leaf's sphere is its shape where its child sits, so a sure
-        // overlap needs neither read again.
+        // overlap needs neither read again, nor the collider's order.
         if (v == SphereBoxVerdict::Overlap) {
-          found.push_back(makePair(ce.collider, le.collider));
+          found.push_back(makePair(ce.collider, ce.collider->order_, le.collider, leaf.order));
         } else {
           test(le);
         }

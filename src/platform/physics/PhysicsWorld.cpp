@@ -138,19 +138,23 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-std::unique_ptr<btConvexShape> makeShape(const Collider::Shape& s, const Vector3& scale) {
+// A sphere's radius at this scale.
+float sphereRadius(const Collider::Shape& s, const Vector3& sc) {
+  return std::max(std::abs(s.radius) * std::max({sc.x, sc.y, sc.z}), kMinExtent);
+}
+
+ShapePtr makeShape(const Collider::Shape& s, const Vector3& scale) {
   Vector3 sc = glm::abs(scale);
   switch (s.kind) {
     case Collider::Shape::Kind::Box: {
       Vector3 half = glm::max(0.5f * glm::abs(s.size) * sc, Vector3(kMinExtent));
-      auto box = std::make_unique<btBoxShape>(toBt(half));
+      auto* box = new btBoxShape(toBt(half));
       float smallest = std::min({half.x, half.y, half.z});
       box->setMargin(std::min(kBoxMargin, 0.1f * smallest));
-      return box;
+      return ShapePtr(box);
     }
     case Collider::Shape::Kind::Sphere: {
-      float r = std::max(std::abs(s.radius) * std::max({sc.x, sc.y, sc.z}), kMinExtent);
-      return std::make_unique<btSphereShape>(r);
+      return ShapePtr(new btSphereShape(sphereRadius(s, sc)));
     }
     case Collider::Shape::Kind::Capsule: {
       int axis = std::clamp(static_cast<int>(s.axis), 0, 2);
@@ -158,12 +162,12 @@ std::unique_ptr<btConvexShape> makeShape(const Collider::Shape& s, const Vector3
       float across = std::max(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);
       float r = std::max(std::abs(s.radius) * across, kMinExtent);
       float cylinder = std::max(std::abs(s.height) * along - 2 * r, 0.0f);
-      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-      return std::make_unique<btCapsuleShape>(r, cylinder);
+      if (axis == 0) return ShapePtr(new btCapsuleShapeX(r, cylinder));
+      if (axis == 2) return ShapePtr(new btCapsuleShapeZ(r, cylinder));
+      return ShapePtr(new btCapsuleShape(r, cylinder));
     }
   }
-  return std::make_unique<btSphereShape>(kMinExtent);
+  return ShapePtr(new btSphereShape(kMinExtent));
 }
 
 // Where a collider's shape sits in the world: its centre, its object's world
@@ -635,7 +639,8 @@ void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
   leafScratch.reserve(g.members.size());
   for (size_t i = 0; i < g.members.size(); ++i) {
     ChildTree::Leaf leaf;
-    const btConvexShape& shape = *colliders[static_cast<size_t>(g.members[i])].shape;
+    const ColliderEntry& e = colliders[static_cast<size_t>(g.members[i])];
+    const btConvexShape& shape = *e.shape;
     const btTransform& placed = g.compound->getChildTransform(static_cast<int>(i));
     shape.getAabb(placed, leaf.lo, leaf.hi);
     if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
@@ -643,6 +648,7 @@ void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
       leaf.radius = static_cast<const btSphereShape&>(shape).getRadius();
     }
     leaf.slot = g.members[i];
+    leaf.order = e.collider->order_;
     leafScratch.push_back(leaf);
   }
   g.triggers.build(leafScratch,
@@ -683,7 +689,11 @@ void PhysicsWorld::Impl::attach(int slot, JoinMemo& memo) {
   const bool reused = !rb && c.parked_ >= 0 && parkedFits(c, p.scale);
   if (!reused) {
     releaseParked(c);
-    e.shape = makeShape(c.shape(), p.scale);
+    const Collider::Shape desc = c.shape();
+    btSphereShape* shared = rb && c.isTrigger() && desc.kind == Collider::Shape::Kind::Sphere
+                                ? sharedShapes.sphere(sphereRadius(desc, glm::abs(p.scale)))
+                                : nullptr;
+    e.shape = shared ? ShapePtr(shared) : makeShape(desc, p.scale);
   }
   btTransform local = btTransform::getIdentity();
   int g;
@@ -855,7 +865,11 @@ void PhysicsWorld::Impl::detach(int slot) {
     e.leaf = -1;
   }
   // Bullet moves the last child into the freed index; follow it.
-  group.compound->removeChildShapeByIndex(child);
+  if (group.compound->getDynamicAabbTree()) {
+    group.compound->removeChildShapeByIndex(child);
+  } else {
+    group.compound->removeChildWithoutTree(child);
+  }
   if (child != last) {
     group.members[static_cast<size_t>(child)] = group.members[static_cast<size_t>(last)];
     colliders[static_cast<size_t>(group.members[static_cast<size_t>(child)])].child = child;

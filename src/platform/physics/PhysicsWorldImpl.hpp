@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,15 @@ enum class GroupKind : uint8_t { BodySolid, BodyTrigger, Static };
 class Compound : public btCompoundShape {
  public:
   using btCompoundShape::btCompoundShape;
+  // What removeChildShapeByIndex leaves, for a compound without the engine's
+  // tree: the last child takes the index. The leaving child is overwritten,
+  // never read, so an eaten seed's child (cold at 6,000 seeds) is not loaded.
+  void removeChildWithoutTree(int index) {
+    ++m_updateRevision;
+    const int last = m_children.size() - 1;
+    if (index != last) m_children[index] = m_children[last];
+    m_children.pop_back();
+  }
   // Room for `more` children beyond those there, at least double when full.
   void makeRoom(int more) {
     const int size = m_children.size();
@@ -74,9 +84,45 @@ class Compound : public btCompoundShape {
   }
 };
 
+// Engine shapes that colliders may share (see SharedShapes) are marked with
+// this user index, and deleting a collider's shape leaves them alone.
+constexpr int kSharedShape = 0x5eed;
+struct ShapeDelete {
+  void operator()(btConvexShape* s) const {
+    if (s && s->getUserIndex() != kSharedShape) delete s;
+  }
+};
+using ShapePtr = std::unique_ptr<btConvexShape, ShapeDelete>;
+
+// Spheres shared by a body's triggers of one radius: a cob's seeds are
+// thousands of spheres of one size, and a shape each was an allocation at
+// load, a free at release and a cold read for every eaten seed. A shape holds
+// only its radius and margin, so every query on a shared one gives the bits
+// its own would. Kept for the world's life; a handful of radii at most are
+// shared, the rest get shapes of their own.
+class SharedShapes {
+ public:
+  // A shared sphere of radius r, or null when too many radii are kept.
+  btSphereShape* sphere(btScalar r) {
+    for (const auto& s : spheres_) {
+      if (std::memcmp(&r, &s->getImplicitShapeDimensions().m_floats[0], sizeof r) == 0) {
+        return s.get();
+      }
+    }
+    if (spheres_.size() >= kMaxRadii) return nullptr;
+    spheres_.push_back(std::make_unique<btSphereShape>(r));
+    spheres_.back()->setUserIndex(kSharedShape);
+    return spheres_.back().get();
+  }
+
+ private:
+  static constexpr size_t kMaxRadii = 16;
+  std::vector<std::unique_ptr<btSphereShape>> spheres_;
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;  // null: free slot
-  std::unique_ptr<btConvexShape> shape;
+  ShapePtr shape;
   int group = -1;
   int child = -1;        // index in the group's compound
   bool pending = false;  // waits to (re)join a group
@@ -99,7 +145,7 @@ struct Group {
   // A parked static group (see above): its collider, the collider's shape
   // (still the compound's only child) and what the shape was built from.
   Collider* parkedBy = nullptr;
-  std::unique_ptr<btConvexShape> parkedShape;
+  ShapePtr parkedShape;
   Collider::Shape parkedDesc;
   // A body's triggers: the contact search's tree (the compound keeps none),
   // rebuilt when children joined since the last build.
@@ -209,6 +255,8 @@ struct PhysicsWorld::Impl {
   PhysicsDetail::PairRecord* findActive(uint64_t key);
   static void deliver(PhysicsDetail::ContactKind kind, Collider& a, Collider& b);
   static PhysicsDetail::PairRecord makePair(Collider* x, Collider* y);
+  static PhysicsDetail::PairRecord makePair(Collider* x, uint32_t xOrder, Collider* y,
+                                            uint32_t yOrder);
 
   PhysicsWorld& owner;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -216,6 +264,8 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
+  // Before the tables: the shapes outlive every compound child and entry.
+  PhysicsDetail::SharedShapes sharedShapes;
 
   // Entries point back at their component (null: a free slot); the
   // components and the engine's user index hold the slot numbers.

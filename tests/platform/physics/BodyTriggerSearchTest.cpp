@@ -65,4 +65,42 @@ TEST(BodyTriggerSearch, FindsExactlyThePartsThereAfterPartsLeaveAndJoin) {
   EXPECT_EQ(c.over(39), (std::vector<std::string>{"exit tooth<s20", "enter tooth<s39"}));
 }
 
+// Parts of one size share their engine shape, and a part that leaves moves
+// the body's last part into its place: what is left must still be found by
+// contacts and rays alike, each part with its own size, wherever the tooth
+// goes after standing still.
+TEST(BodyTriggerSearch, PartsOfOneSizeLeaveWithoutDisturbingTheRest) {
+  LongCob c;
+  c.seed("big", 41)->getComponent<SphereCollider>()->setRadius(0.45f);
+  EXPECT_EQ(c.over(5), (std::vector<std::string>{"enter tooth<s5"}));
+  // The last part to join (s39), the first (s0) and one between leave.
+  for (int at : {39, 0, 5})
+    c.seeds[static_cast<size_t>(at)]->getComponent<Collider>()->setEnabled(false);
+  EXPECT_EQ(c.w.step(), (std::vector<std::string>{"exit tooth<s5"}));
+
+  std::vector<RaycastHit> hits;
+  // From behind the cob's first seed along its length: the seeds left
+  // (1-4, 6-38), the big one and the tooth.
+  ASSERT_EQ(c.w.physics().raycastAll(Ray{{-10, 0, 0}, {1, 0, 0}}, hits), 39u);
+  std::vector<std::string> names;
+  for (const RaycastHit& h : hits) {
+    const std::string& name = h.collider->name();
+    if (name == "tooth") continue;
+    names.push_back(name);
+    const bool isBig = name == "big";
+    const float at = isBig ? 41.f : std::stof(name.substr(1));
+    EXPECT_NEAR(h.distance, at - 5 - (isBig ? 0.45f : 0.3f) + 10, 1e-2f) << name;
+  }
+  ASSERT_EQ(names.size(), 38u);
+  EXPECT_EQ(names.front(), "s1");
+  EXPECT_EQ(names[4], "s6");
+  EXPECT_EQ(names.back(), "big");
+
+  GameObject* tooth = c.w.scene.find("tooth");
+  tooth->transform().setPosition({3, 0, 0});
+  EXPECT_EQ(c.w.step(), (std::vector<std::string>{"enter tooth<s8"}));
+  tooth->transform().setPosition({36, 0, 0});
+  EXPECT_EQ(c.w.step(), (std::vector<std::string>{"exit tooth<s8", "enter tooth<big"}));
+}
+
 }  // namespace
