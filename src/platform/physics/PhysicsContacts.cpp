@@ -78,12 +78,13 @@ void PhysicsWorld::Impl::collideGroups(int g0, int g1) {
   }
   const Group* small = &groups[static_cast<size_t>(g0)];
   const Group* large = &groups[static_cast<size_t>(g1)];
-  if (small->members.empty() || large->members.empty()) return;
+  if (!small->hasMembers() || !large->hasMembers()) return;
   const btDbvt* tree = large->compound->getDynamicAabbTree();
   if (!tree && large->kind != GroupKind::BodyTrigger) return;
   btTransform toLarge =
       large->object->getWorldTransform().inverse() * small->object->getWorldTransform();
   for (size_t i = 0; i < small->members.size(); ++i) {
+    if (small->members[i] < 0) continue;  // a part that left
     const ColliderEntry& ce = colliders[static_cast<size_t>(small->members[i])];
     btTransform child = toLarge * small->compound->getChildTransform(static_cast<int>(i));
     btVector3 lo, hi;

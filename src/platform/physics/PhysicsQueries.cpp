@@ -32,7 +32,9 @@ struct CollectHits : btCollisionWorld::RayResultCallback {
     if (g < 0 || static_cast<size_t>(g) >= world.groups.size()) return m_closestHitFraction;
     const Group& group = world.groups[static_cast<size_t>(g)];
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-    if (child < 0 || static_cast<size_t>(child) >= group.members.size()) {
+    // A part that left may still be a child of its body's triggers.
+    if (child < 0 || static_cast<size_t>(child) >= group.members.size() ||
+        group.members[static_cast<size_t>(child)] < 0) {
       return m_closestHitFraction;
     }
     Collider* c =

@@ -375,6 +375,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     // Its parts rejoin whatever is left above them, at the next step.
     std::vector<int>& members = w.groups[static_cast<size_t>(g)].members;
     for (int m : members) {
+      if (m < 0) continue;  // a part that left
       ColliderEntry& e = w.colliders[static_cast<size_t>(m)];
       e.group = -1;
       e.child = -1;
@@ -384,6 +385,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
       }
     }
     members.clear();
+    w.groups[static_cast<size_t>(g)].holes = 0;
     w.freeGroup(g);
   }
   swapRemove(w.liveBodies, b.listIndex,
@@ -502,6 +504,7 @@ void PhysicsWorld::Impl::freeGroup(int g) {
   group.parkedShape.reset();
   group.parkedBy = nullptr;
   group.members.clear();
+  group.holes = 0;
   group.used = false;
   groups.free(static_cast<uint32_t>(g));
 }
@@ -635,6 +638,16 @@ void PhysicsWorld::Impl::flushPending() {
 }
 
 void PhysicsWorld::Impl::rebuildTriggers(Group& g) {
+  if (g.holes > 0) {
+    // The parts that left go from the compound and the member list; the
+    // others keep their order.
+    g.compound->keepChildren([&](int i) { return g.members[static_cast<size_t>(i)] >= 0; });
+    std::erase(g.members, -1);
+    for (size_t i = 0; i < g.members.size(); ++i) {
+      colliders[static_cast<size_t>(g.members[i])].child = static_cast<int>(i);
+    }
+    g.holes = 0;
+  }
   leafScratch.clear();
   leafScratch.reserve(g.members.size());
   for (size_t i = 0; i < g.members.size(); ++i) {
@@ -864,17 +877,25 @@ void PhysicsWorld::Impl::detach(int slot) {
     group.triggers.remove(e.leaf);
     e.leaf = -1;
   }
-  // Bullet moves the last child into the freed index; follow it.
-  if (group.compound->getDynamicAabbTree()) {
-    group.compound->removeChildShapeByIndex(child);
+  if (group.kind == GroupKind::BodyTrigger && e.shape->getUserIndex() == kSharedShape) {
+    // Its shape outlives it, so its child may stay until the next rebuild;
+    // the trigger tree no longer lists it, and ray hits on it are dropped.
+    group.members[static_cast<size_t>(child)] = -1;
+    ++group.holes;
   } else {
-    group.compound->removeChildWithoutTree(child);
+    // Bullet moves the last child into the freed index; follow it.
+    if (group.compound->getDynamicAabbTree()) {
+      group.compound->removeChildShapeByIndex(child);
+    } else {
+      group.compound->removeChildWithoutTree(child);
+    }
+    if (child != last) {
+      const int moved = group.members[static_cast<size_t>(last)];
+      group.members[static_cast<size_t>(child)] = moved;
+      if (moved >= 0) colliders[static_cast<size_t>(moved)].child = child;
+    }
+    group.members.pop_back();
   }
-  if (child != last) {
-    group.members[static_cast<size_t>(child)] = group.members[static_cast<size_t>(last)];
-    colliders[static_cast<size_t>(group.members[static_cast<size_t>(child)])].child = child;
-  }
-  group.members.pop_back();
   e.group = -1;
   e.child = -1;
   switch (group.kind) {
@@ -885,7 +906,7 @@ void PhysicsWorld::Impl::detach(int slot) {
       bodies[static_cast<size_t>(group.body)].dirty = true;
       break;
     case GroupKind::BodyTrigger:
-      if (group.members.empty()) setFilter(group, kTriggerBit, 0);
+      if (!group.hasMembers()) setFilter(group, kTriggerBit, 0);
       break;
   }
 }

@@ -76,6 +76,19 @@ class Compound : public btCompoundShape {
     if (index != last) m_children[index] = m_children[last];
     m_children.pop_back();
   }
+  // Keeps the children keep(index) accepts, in their order, and the compound's
+  // own box as it was (the engine never shrinks it when children leave).
+  template <class Keep>
+  void keepChildren(Keep keep) {
+    int out = 0;
+    for (int i = 0; i < m_children.size(); ++i) {
+      if (!keep(i)) continue;
+      if (out != i) m_children[out] = m_children[i];
+      ++out;
+    }
+    while (m_children.size() > out) m_children.pop_back();
+    ++m_updateRevision;
+  }
   // Room for `more` children beyond those there, at least double when full.
   void makeRoom(int more) {
     const int size = m_children.size();
@@ -136,7 +149,13 @@ struct Group {
   int body = -1;  // owning body slot, or -1 for a static collider
   std::unique_ptr<Compound> compound;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for BodySolid
-  std::vector<int> members;                   // child index -> collider slot
+  // Child index -> collider slot. In a body's trigger group a part with a
+  // shared shape that leaves leaves a hole (-1) here and its child in the
+  // compound, both dropped at the next rebuild of the trigger tree: an eaten
+  // seed then moves no other seed's child and entry (see detach).
+  std::vector<int> members;
+  int holes = 0;
+  bool hasMembers() const { return members.size() > static_cast<size_t>(holes); }
   bool inWorld = false;
   int filterGroup = 0;
   int filterMask = 0;
