@@ -2,7 +2,8 @@
 // code never includes this header.
 //
 // How the scene maps onto the engine
-//   Every collider has one engine shape, a child of exactly one compound
+//   Every collider has one engine shape (a body's trigger spheres of one
+//   radius share theirs, see SharedShapes), a child of exactly one compound
 //   ("group"). A Rigidbody owns up to two groups: its solid colliders (the
 //   simulated rigid body) and its triggers (a collision object that follows
 //   the body and is never simulated). A static collider is a group of its own.
