@@ -31,13 +31,13 @@ void CharacterPose::start() {
 
 CharacterPose::Pose CharacterPose::poseOf(int hash, float phase, float time) {
   Pose p;
-  const float wave = std::sin(phase * kTwoPi);
+  // Only the poses that use the wave pay for its sine.
   if (hash == kIdle) {
-    p.offset.y = 0.04f * wave;
+    p.offset.y = 0.04f * std::sin(phase * kTwoPi);
   } else if (hash == kEat) {
     p.offset = {0, -0.05f, -0.12f};
     p.euler.x = 6;
-    p.open = 0.25f + 0.25f * wave;
+    p.open = 0.25f + 0.25f * std::sin(phase * kTwoPi);
   } else if (hash == kBite) {
     p.offset = {0, -0.08f, -0.15f};
     p.euler.x = 8;

@@ -48,8 +48,12 @@ void CornController::Init(LevelController* owner) {
   levelController = owner;
   transform_ = &transform();
   transform().setPosition(preStartOffset);
+  // A seed is a part of its cob's tree and goes with it, and a raise skips a
+  // subscriber that is gone, so there is no connection to keep and end: a
+  // connection would make a shared anchor in each seed's event at load and
+  // walk every seed again at release.
   forEachSeed([this](SeedController& s) {
-    _seedSubscriptions += s.onDisable.connect(this, &CornController::SeedDisabledHandler);
+    s.onDisable.subscribe(this, &CornController::SeedDisabledHandler);
   });
 }
 
@@ -191,10 +195,6 @@ void CornController::SeedDisabledHandler(SeedController* seed) {
     onStop.raise();
     onDone.raise();
   }
-}
-
-void CornController::onDestroy() {
-  _seedSubscriptions.reset();
 }
 
 }  // namespace Corn::LevelSystem

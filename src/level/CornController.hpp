@@ -93,7 +93,6 @@ class CornController : public Platform::Component {
 
  protected:
   void fixedUpdate() override;
-  void onDestroy() override;
 
  private:
   void AccelerationUpdate(float dt);
@@ -120,7 +119,6 @@ class CornController : public Platform::Component {
   Platform::RuntimeState<bool> isReady{false};
   Platform::RuntimeState<Platform::TurnMemo> turn_;
   Platform::RuntimeState<Platform::RoutineHandle> _apearRoutine;
-  Platform::Connections _seedSubscriptions;
 };
 
 }  // namespace Corn::LevelSystem

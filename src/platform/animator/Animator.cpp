@@ -53,13 +53,6 @@ const AnimatorState& Animator::stateOf(int layer, int stateIndex) const {
   return controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(stateIndex)];
 }
 
-const AnimatorState* Animator::state(int layer, int stateIndex) const {
-  if (layer < 0 || layer >= layerCount()) return nullptr;
-  const auto& states = controller_->layers()[static_cast<size_t>(layer)].states;
-  if (stateIndex < 0 || static_cast<size_t>(stateIndex) >= states.size()) return nullptr;
-  return &states[static_cast<size_t>(stateIndex)];
-}
-
 float Animator::cycleSeconds(const AnimatorState& s) const {
   float sp = std::abs(s.speed);
   return sp > 0.0f ? s.length / sp : s.length;
@@ -86,11 +79,6 @@ bool Animator::resolve(int stateHash, int layer, const char* call, int& foundLay
                std::to_string(stateHash) + " found no such state" +
                (layer < 0 ? std::string() : " on layer " + std::to_string(layer)));
   return false;
-}
-
-float Animator::getLayerWeight(int layer) const {
-  if (!checkLayer(layer, "getLayerWeight")) return 0.0f;
-  return layer == 0 ? 1.0f : layers_[static_cast<size_t>(layer)].weight;
 }
 
 void Animator::setLayerWeight(int layer, float weight) {
@@ -224,12 +212,6 @@ bool Animator::isInTransition(int layer) const {
 bool Animator::hasState(int stateHash, int layer) const {
   int l = 0, s = 0;
   return controller_ && controller_->findState(stateHash, layer, l, s);
-}
-
-std::span<const AnimatorStateWeight> Animator::stateWeights(int layer) const {
-  if (!checkLayer(layer, "stateWeights")) return {};
-  const Layer& y = layers_[static_cast<size_t>(layer)];
-  return {y.blend.data(), static_cast<size_t>(y.count)};
 }
 
 }  // namespace Platform

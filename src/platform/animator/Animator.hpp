@@ -130,4 +130,24 @@ class Animator : public Component {
   std::vector<Layer> layers_;
 };
 
+// The per-frame readers are inline: the character's pose asks them for every
+// layer and state every frame.
+inline float Animator::getLayerWeight(int layer) const {
+  if (!checkLayer(layer, "getLayerWeight")) return 0.0f;
+  return layer == 0 ? 1.0f : layers_[static_cast<size_t>(layer)].weight;
+}
+
+inline std::span<const AnimatorStateWeight> Animator::stateWeights(int layer) const {
+  if (!checkLayer(layer, "stateWeights")) return {};
+  const Layer& y = layers_[static_cast<size_t>(layer)];
+  return {y.blend.data(), static_cast<size_t>(y.count)};
+}
+
+inline const AnimatorState* Animator::state(int layer, int stateIndex) const {
+  if (layer < 0 || layer >= layerCount()) return nullptr;
+  const auto& states = controller_->layers()[static_cast<size_t>(layer)].states;
+  if (stateIndex < 0 || static_cast<size_t>(stateIndex) >= states.size()) return nullptr;
+  return &states[static_cast<size_t>(stateIndex)];
+}
+
 }  // namespace Platform

@@ -11,6 +11,7 @@
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Transform.hpp"
 #include "platform/particles/ParticleSimulation.hpp"
 
 namespace Platform {
@@ -102,13 +103,15 @@ void ParticleSystem::clear(bool withChildren) {
 }
 
 void ParticleSystem::emit(int count) {
-  if (!canRun("emit")) return;
-  for (int i = 0; i < count; ++i) emitOne(nullptr, time_);
+  if (!canRun("emit") || count <= 0) return;
+  const size_t cap = static_cast<size_t>(capacity());
+  for (int i = 0; i < count; ++i) emitOne(nullptr, time_, cap);
 }
 
 void ParticleSystem::emit(const EmitParams& params, int count) {
-  if (!canRun("emit")) return;
-  for (int i = 0; i < count; ++i) emitOne(&params, time_);
+  if (!canRun("emit") || count <= 0) return;
+  const size_t cap = static_cast<size_t>(capacity());
+  for (int i = 0; i < count; ++i) emitOne(&params, time_, cap);
 }
 
 void ParticleSystem::sampleShape(Vector3& position, Vector3& direction) const {
@@ -135,8 +138,8 @@ unsigned ParticleSystem::shapeDraws() const {
   return shape.kind == ParticleShapeKind::Sphere ? 3 : 2;
 }
 
-void ParticleSystem::emitOne(const EmitParams* params, float playback) {
-  if (particles_->size() >= static_cast<size_t>(capacity())) return;
+void ParticleSystem::emitOne(const EmitParams* params, float playback, size_t cap) {
+  if (particles_->size() >= cap) return;
   Vector3 position, direction;
   const bool aimed = params && params->position && params->velocity;
   if (aimed) {
@@ -175,22 +178,35 @@ void ParticleSystem::emitFromSpan(float from, float to) {
   rateAccumulator_ -= whole;
   // Particles past the capacity would be dropped anyway; capping the count
   // first also keeps a huge rate inside int range.
-  int room = capacity() - static_cast<int>(particles_->size());
+  const int cap = capacity();
+  int room = cap - static_cast<int>(particles_->size());
   int n = static_cast<int>(std::min(whole, static_cast<float>(std::max(room, 0))));
-  for (int i = 0; i < n; ++i) emitOne(nullptr, from);
+  for (int i = 0; i < n; ++i) emitOne(nullptr, from, static_cast<size_t>(cap));
   for (const Burst& b : emission.bursts) {
     if (b.time >= from && b.time < to) {
-      for (int i = 0; i < b.count; ++i) emitOne(nullptr, b.time);
+      for (int i = 0; i < b.count; ++i) emitOne(nullptr, b.time, static_cast<size_t>(cap));
     }
   }
+}
+
+const Vector3& ParticleSystem::localGravity(const Vector3& world) {
+  // Kept while the same bits come in and neither the system's transform nor
+  // a parent was written: the same arithmetic on the same inputs.
+  const Transform& t = transform();
+  if (!gravityKnown_ || std::memcmp(&world, &gravityWorld_.get(), sizeof(Vector3)) != 0 ||
+      !t.unchangedSince(gravityAt_)) {
+    gravityAt_ = Transform::changeCount();
+    gravityLocal_ = glm::inverse(t.rotation()) * world;
+    gravityWorld_ = world;
+    gravityKnown_ = true;
+  }
+  return gravityLocal_;
 }
 
 void ParticleSystem::simulate(float deltaTime) {
   float dt = std::isfinite(deltaTime) ? std::max(deltaTime, 0.0f) : 0.0f;
   Vector3 gravity(0, -kGravity * main.gravityModifier, 0);
-  if (main.simulationSpace == ParticleSimulationSpace::Local) {
-    gravity = glm::inverse(transform().rotation()) * gravity;
-  }
+  if (main.simulationSpace == ParticleSimulationSpace::Local) gravity = localGravity(gravity);
   // Every particle moves first, the dead ones with the rest (their motion is
   // thrown away with them), so the moving loop has no branch; the dead then
   // leave in the order a single pass would have retired them: each one takes
@@ -215,14 +231,20 @@ void ParticleSystem::simulate(float deltaTime) {
     std::memcpy(&p.position, &placed, sizeof(Lanes));
     dead += moving[3] >= p.lifetime ? 1 : 0;
   }
-  for (size_t i = 0; dead > 0 && i < live.size();) {
-    if (live[i].age >= live[i].lifetime) {
-      live[i] = live.back();
-      live.pop_back();
-      --dead;
-    } else {
-      ++i;
+  if (dead > 0) {
+    // Over pointers, the list cut to its new length once at the end: the
+    // vector's own size would be read again after every pop.
+    Particle* at = live.data();
+    Particle* last = at + live.size();
+    while (dead > 0 && at != last) {
+      if (at->age >= at->lifetime) {
+        *at = *--last;
+        --dead;
+      } else {
+        ++at;
+      }
     }
+    live.resize(static_cast<size_t>(last - live.data()));
   }
 
   if (playing_ && emitting_) {

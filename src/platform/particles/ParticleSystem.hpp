@@ -148,12 +148,15 @@ class ParticleSystem : public Component {
   bool canRun(const char* call) const;
   int capacity();
   float duration() const;
-  // `playback`: seconds into the cycle the particle is born at.
-  void emitOne(const EmitParams* params, float playback);
+  // `playback`: seconds into the cycle the particle is born at; `cap`: what
+  // capacity() gave, asked once per emission rather than per particle.
+  void emitOne(const EmitParams* params, float playback, size_t cap);
   void emitFromSpan(float from, float to);
   void sampleShape(Vector3& position, Vector3& direction) const;
   // How many random numbers sampleShape draws.
   unsigned shapeDraws() const;
+  // Gravity in a Local system's own space.
+  const Vector3& localGravity(const Vector3& world);
 
   // The live simulation; a copy starts with none, stopped.
   RuntimeState<std::vector<Particle>> particles_;
@@ -162,6 +165,12 @@ class ParticleSystem : public Component {
   RuntimeState<bool> capacityWarned_{false};
   RuntimeState<float> time_{0.0f};
   RuntimeState<float> rateAccumulator_{0.0f};
+  // localGravity's last answer, for the world gravity it was given, derived
+  // when the transforms' change count was gravityAt_.
+  RuntimeState<bool> gravityKnown_{false};
+  RuntimeState<uint64_t> gravityAt_{0};
+  RuntimeState<Vector3> gravityWorld_{Vector3(0)};
+  RuntimeState<Vector3> gravityLocal_{Vector3(0)};
 };
 
 }  // namespace Platform

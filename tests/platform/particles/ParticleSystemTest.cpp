@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <set>
 #include <vector>
@@ -125,6 +126,46 @@ TEST_F(ParticleSystemTest, AFrameGivesEveryParticleTheBitsOfTheOneNumberStep) {
     }
   }
   EXPECT_EQ(ps->particleCount(), 2);
+}
+
+// A Local system's gravity follows its world rotation and the gravity
+// setting from frame to frame: a parent turned, the system's own rotation set,
+// the setting changed, and frames with nothing changed between them.
+TEST_F(ParticleSystemTest, ALocalSystemsGravityFollowsItsRotationAndSettingEveryFrame) {
+  Transform& holder = scene.createObject("holder")->transform();
+  ParticleSystem* ps = makeSystem("local", &holder);
+  ps->main.simulationSpace = ParticleSimulationSpace::Local;
+  ps->main.gravityModifier = 0.5f;
+  ParticleSystem::EmitParams params;
+  params.position = Vector3(0);
+  params.velocity = Vector3(0.25f, -0.0f, 1.0f);
+  params.startLifetime = 100.0f;
+  ps->emit(params, 1);
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] {
+        holder.setEulerAngles({0, 0, 90});
+      },
+      [] {},
+      [&] {
+        ps->transform().setLocalEulerAngles({30, 0, 0});
+      },
+      [&] { ps->main.gravityModifier = 2.0f; },
+      [] {},
+      [&] {
+        holder.setEulerAngles({0, 45, 0});
+      },
+  };
+  std::vector<Particle> expected(ps->particles().begin(), ps->particles().end());
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    changes[i]();
+    const Vector3 gravity =
+        glm::inverse(ps->transform().rotation()) * Vector3(0, -9.81f * ps->main.gravityModifier, 0);
+    expected = steppedOneAtATime(expected, gravity, kParticleFrame);
+    ps->simulate(kParticleFrame);
+    ASSERT_EQ(ps->particleCount(), 1);
+    EXPECT_TRUE(sameParticleBits(ps->particles()[0], expected[0])) << "frame " << i;
+  }
 }
 
 // A particle placed and aimed by its caller makes nothing of the shape, but
