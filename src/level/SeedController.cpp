@@ -30,14 +30,14 @@ void SeedController::onValidate() {
   filter = mesh ? mesh : self.addComponent<Platform::MeshFilter>();
 }
 
+void SeedController::start() {
+  _audio = getComponent<Platform::AudioSource>();
+}
+
 void SeedController::onTriggerEnter(Platform::Collider& other) {
   if (!data || !other.gameObject().compareTag(data->CharacterTag())) return;
-  // The sound source is looked up at the bite, not kept from the seed's
-  // start: a seed without one answers from its object's family bits, read
-  // with the contact, and a seed needs no start hook (none of the thousands
-  // of a cob waits in the start queue or keeps a handle to copy).
-  if (SettingsController::canSound) {
-    if (Platform::AudioSource* sound = getComponent<Platform::AudioSource>()) sound->play();
+  if (Platform::AudioSource* sound = _audio.get().get(); sound && SettingsController::canSound) {
+    sound->play();
   }
   onDisable.raise(this);
 }

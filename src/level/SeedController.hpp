@@ -1,6 +1,5 @@
 // One seed on a cob: a small object with a trigger collider. When one of the
-// character's eating colliders touches it, the seed plays its sound (the sound
-// source its object has at that moment, when sound is on) and raises
+// character's eating colliders touches it, the seed plays its sound and raises
 // onDisable; the cob then asks OnHit what the contact means. An ordinary seed
 // (and a PeelSector) hides and counts as eaten; an ObstacleController hits the
 // character instead and stays.
@@ -16,6 +15,7 @@
 #include "platform/Event.hpp"
 #include "platform/Ref.hpp"
 #include "platform/RequiredComponents.hpp"
+#include "platform/RuntimeState.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/MeshFilter.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -39,6 +39,11 @@ class SeedController : public Platform::Component {
                          Platform::Require<Platform::MeshRenderer>,
                          Platform::Require<Platform::MeshFilter>>;
 
+  Platform::Event<SeedController*> onDisable;
+
+  // Authored and required: the tag of the eating colliders, the burst direction.
+  std::shared_ptr<const LevelSystem::SeedData> data;
+
   SeedController() = default;
   SeedController(const SeedController& other);
   ~SeedController() override;
@@ -50,28 +55,18 @@ class SeedController : public Platform::Component {
   virtual bool OnHit(CharacterController* character);
 
  protected:
+  void start() override;
   void onTriggerEnter(Platform::Collider& other) override;
   // Makes sure the seed has its collider (a trigger), renderer and mesh
   // filter, adding any that is missing, and remembers them.
   void onValidate() override;
 
-  // The fields a bite reads come first, side by side, so that an eaten
-  // seed's controller (read from memory when the cob has thousands) costs as
-  // few cache lines as it can; the mesh filter, which a bite does not read,
-  // comes last.
- public:
-  // Authored and required: the tag of the eating colliders, the burst direction.
-  std::shared_ptr<const LevelSystem::SeedData> data;
-
- protected:
   Platform::Ref<Platform::Collider> collider;
   Platform::Ref<Platform::MeshRenderer> renderer;
-
- public:
-  Platform::Event<SeedController*> onDisable;
-
- protected:
   Platform::Ref<Platform::MeshFilter> filter;
+
+ private:
+  Platform::RuntimeState<Platform::Ref<Platform::AudioSource>> _audio;
 };
 
 }  // namespace Corn::LevelSystem
