@@ -243,8 +243,8 @@ void Scene::addTick(Component& c) {
 }
 
 void Scene::removeTick(Component& c) {
-  updates_.remove(c);
-  fixedUpdates_.remove(c);
+  if (c.updateIndex_ >= 0) updates_.remove(c);
+  if (c.fixedIndex_ >= 0) fixedUpdates_.remove(c);
 }
 
 void Scene::compactTicks() {
