@@ -1,9 +1,22 @@
 #include "platform/CloneContext.hpp"
 
+#include <algorithm>
+
 namespace Platform {
 
 CloneContext* CloneContext::active_ = nullptr;
 uint64_t CloneContext::lastNumber_ = 0;
+
+CloneContext::Mark* CloneContext::marks_ = nullptr;
+size_t CloneContext::markCount_ = 0;
+
+void CloneContext::growMarks(uint32_t slot) {
+  // Never freed, so that a copy made while statics go still finds it.
+  static auto* table = new std::vector<Mark>;
+  table->resize(std::max<size_t>(2 * table->size(), size_t{slot} + 1));
+  marks_ = table->data();
+  markCount_ = table->size();
+}
 
 std::vector<CloneContext::Lists>& CloneContext::kept() {
   static std::vector<Lists> lists;
@@ -22,10 +35,7 @@ CloneContext::CloneContext()
 
 CloneContext::~CloneContext() {
   // Last first, so that an object marked twice gets its first mark back.
-  for (auto it = marked_.rbegin(); it != marked_.rend(); ++it) {
-    it->original->cloneBy_ = it->by;
-    it->original->cloneCopy_ = it->copy;
-  }
+  for (auto it = marked_.rbegin(); it != marked_.rend(); ++it) marks_[it->slot] = it->mark;
   active_ = outer_;
   marked_.clear();
   pending_.clear();
@@ -44,20 +54,21 @@ bool CloneContext::underWay(uint64_t number) const {
 }
 
 void CloneContext::map(const Object& original, Object& copy) {
-  // The mark is bookkeeping, not the original's state: what it reads once the
-  // context ends is what it read before.
-  auto& o = const_cast<Object&>(original);
-  if (o.cloneBy_ != number_) {
-    if (o.cloneBy_ != 0 && outer_ && outer_->underWay(o.cloneBy_)) {
-      marked_.push_back({&o, o.cloneBy_, o.cloneCopy_});
-    }
-    o.cloneBy_ = number_;
+  const uint32_t slot = original.slot();
+  if (slot >= markCount_) [[unlikely]]
+    growMarks(slot);
+  Mark& m = marks_[slot];
+  if (m.by != number_) {
+    if (m.by != 0 && outer_ && outer_->underWay(m.by)) marked_.push_back({slot, m});
+    m.by = number_;
   }
-  o.cloneCopy_ = &copy;
+  m.copy = &copy;
 }
 
 Object* CloneContext::copyOf(const Object* original) const {
-  return original && original->cloneBy_ == number_ ? original->cloneCopy_ : nullptr;
+  if (!original) return nullptr;
+  const uint32_t slot = original->slot();
+  return slot < markCount_ && marks_[slot].by == number_ ? marks_[slot].copy : nullptr;
 }
 
 void CloneContext::forget(RefBase& ref) {

@@ -3,16 +3,20 @@
 // original can be pointed inside the copy once the whole tree exists. Used by
 // the scene's instantiate only.
 //
-// The mapping is written on the originals themselves (Object::cloneCopy_),
-// under the context's own number, so a copy costs the same per object
-// whatever the size of the tree, and ending a context touches none of them:
-// its number is never used again. Contexts may nest: an inner one that maps
-// an object the outer one mapped puts the outer's mapping back when it ends.
-// An original must outlive the context that mapped it (copies run within one
+// The mapping is kept in a table by the originals' slots, under the
+// context's own number, so a copy costs the same per object whatever the size
+// of the tree, and ending a context touches none of it: its number is never
+// used again. A template's objects took their slots one after another when it
+// was made, so a copy reads the table front to back beside the originals; the
+// objects themselves carry nothing of it, and every pass over a live copy
+// reads that many fewer bytes. Contexts may nest: an inner one that maps an
+// object the outer one mapped puts the outer's mapping back when it ends. An
+// original must outlive the context that mapped it (copies run within one
 // call, and destruction waits for the end of the frame).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Ref.hpp"
@@ -69,11 +73,21 @@ class CloneContext {
   CloneContext* outer_;
   uint64_t number_;
   size_t depth_;  // contexts nest: each depth keeps its own lists
+  // One original's copy, under the number of the context that made it.
+  struct Mark {
+    uint64_t by = 0;
+    Object* copy = nullptr;
+  };
+  // Indexed by slot; grows (doubling) to the highest slot copied so far and
+  // is kept for the process, so copies after the first allocate nothing here.
+  // Every context reads it through these two, which a growth resets.
+  static void growMarks(uint32_t slot);
+  static Mark* marks_;
+  static size_t markCount_;
   // The originals whose mark, made by an outer context, this one replaced.
   struct Marked {
-    Object* original;
-    uint64_t by;
-    Object* copy;
+    uint32_t slot;
+    Mark mark;
   };
   std::vector<Marked> marked_;
   std::vector<Pending> pending_;

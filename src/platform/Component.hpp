@@ -142,8 +142,9 @@ class Component : public Object {
   void setEnabled(bool enabled);
   // Enabled, awake, and on an object that is active in the live scene.
   bool isActiveAndEnabled() const { return delivered_; }
-  // Destroyed this frame; still intact until the frame ends.
-  bool destroyPending() const { return destroyPending_; }
+  // Destroyed this frame, itself or with its object; still intact until the
+  // frame ends.
+  bool destroyPending() const;
 
   template <class T>
   T* getComponent() const;
@@ -341,5 +342,8 @@ namespace Platform {
 template <class T>
 T* Component::getComponent() const {
   return owner_->getComponent<T>();
+}
+inline bool Component::destroyPending() const {
+  return destroyPending_ || (owner_ && owner_->destroyPending());
 }
 }  // namespace Platform

@@ -7,7 +7,7 @@
 namespace Platform {
 
 GameObject::GameObject(Scene& scene, std::string n, bool inScene)
-    : name(std::move(n)), scene_(&scene), transform_(*this), inScene_(inScene) {}
+    : inScene_(inScene), scene_(&scene), name(std::move(n)), transform_(*this) {}
 
 GameObject::~GameObject() {
   // Children first, then components, mirroring the destroy hooks' order.

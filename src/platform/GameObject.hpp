@@ -33,6 +33,20 @@ using ComponentList =
     std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 class GameObject : public Object {
+  // What every walk over a tree reads (activation, destroy hooks, the frees
+  // and the contacts' call-point test), right after the identity, so that a
+  // walk touches one or two lines of each object rather than three or four.
+  bool inScene_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyPending_ = false;
+  uint8_t callPoints_ = 0;
+  uint8_t kinds_ = 0;
+  Scene* scene_;
+  GameObject* parent_ = nullptr;
+  ComponentList components_;
+  ObjectList children_;
+
  public:
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
@@ -59,7 +73,15 @@ class GameObject : public Object {
   Scene& scene() const { return *scene_; }
   // A template tree is held outside the live scene; its components never run.
   bool isTemplate() const { return !inScene_; }
-  bool destroyPending() const { return destroyPending_; }
+  // Destroyed this frame, itself or with an ancestor; still intact until the
+  // frame ends. Read up the parents rather than marked down the tree, so that
+  // destroying a tree of thousands touches only its root.
+  bool destroyPending() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+      if (o->destroyPending_) return true;
+    }
+    return false;
+  }
 
   // Adds a T. A T that declares RequiredComponents (RequiredComponents.hpp)
   // first gets its missing companions, and has its validation hook run
@@ -102,17 +124,7 @@ class GameObject : public Object {
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const;
 
-  Scene* scene_;
-  GameObject* parent_ = nullptr;
-  ComponentList components_;
-  ObjectList children_;
   Transform transform_;
-  bool inScene_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool destroyPending_ = false;
-  uint8_t callPoints_ = 0;
-  uint8_t kinds_ = 0;
 };
 
 }  // namespace Platform

@@ -38,11 +38,13 @@ void Lifecycle::refresh(Component& c) {
   }
 }
 
+// Most components run no routine and wait for no start: their own counts
+// say so, and the scene's lists are not called for them.
 void Lifecycle::disable(Component& c) {
   c.delivered_ = false;
   c.owner_->scene_->removeTick(c);
   c.onDisable();
-  c.owner_->scene_->routines().stopAll(c);
+  if (c.routineCount_ != 0) c.owner_->scene_->routines().stopAll(c);
 }
 
 void Lifecycle::propagate(GameObject& o, bool parentActive) {
@@ -76,8 +78,8 @@ void Lifecycle::destroyHooks(Component& c) {
     c.onDestroy();
   }
   c.destroyed_ = true;
-  c.owner_->scene_->routines().stopAll(c);
-  c.owner_->scene_->unqueueStart(c);
+  if (c.routineCount_ != 0) c.owner_->scene_->routines().stopAll(c);
+  if (c.startIndex_ >= 0) c.owner_->scene_->unqueueStart(c);
 }
 
 void Lifecycle::destroyHooks(GameObject& o) {

@@ -39,7 +39,6 @@ class Object {
   }
 
  private:
-  friend class CloneContext;
   void registerSelf();
 
   // Made by the first object and never freed, so that it outlives every
@@ -50,13 +49,6 @@ class Object {
 
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
-  // The copy made of this object by the copy numbered cloneBy_ (numbers are
-  // never used twice, so a mark left by a finished copy matches no later
-  // one). Kept on the object so that a copy of tens of thousands of objects
-  // looks each one up where it already reads it, not in a table whose every
-  // probe is a cache miss.
-  uint64_t cloneBy_ = 0;
-  Object* cloneCopy_ = nullptr;
 };
 
 }  // namespace Platform

@@ -134,24 +134,16 @@ GameObject* Scene::instantiate(const GameObject& original, const Vector3& positi
   return adopt(std::move(copy), p);
 }
 
-namespace {
-void markDestroyPending(GameObject& o, void (*mark)(GameObject&)) {
-  mark(o);
-  for (const auto& c : o.children()) markDestroyPending(*c, mark);
-}
-}  // namespace
-
 void Scene::destroy(GameObject* object) {
-  if (!object || object->destroyPending_ || shuttingDown_) return;
-  markDestroyPending(*object, [](GameObject& o) {
-    o.destroyPending_ = true;
-    for (const auto& c : o.components_) c->destroyPending_ = true;
-  });
+  if (!object || object->destroyPending() || shuttingDown_) return;
+  // Only the root is marked: its descendants and components read it up their
+  // parents, and a tree of thousands is not walked an extra time.
+  object->destroyPending_ = true;
   destroyQueue_.push_back({object, object->slot(), object->generation()});
 }
 
 void Scene::destroy(Component* component) {
-  if (!component || component->destroyPending_ || shuttingDown_) return;
+  if (!component || component->destroyPending() || shuttingDown_) return;
   component->destroyPending_ = true;
   destroyQueue_.push_back({component, component->slot(), component->generation()});
 }
@@ -162,8 +154,9 @@ GameObject* Scene::find(std::string_view name) const {
   while (!stack.empty()) {
     const GameObject* o = stack.back();
     stack.pop_back();
-    if (!o->activeInHierarchy_) continue;
-    if (o->name == name && !o->destroyPending_) return const_cast<GameObject*>(o);
+    // A destroyed object's descendants go with it.
+    if (!o->activeInHierarchy_ || o->destroyPending_) continue;
+    if (o->name == name) return const_cast<GameObject*>(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
       stack.push_back(it->get());
     }
@@ -250,8 +243,8 @@ void Scene::addTick(Component& c) {
 }
 
 void Scene::removeTick(Component& c) {
-  updates_.remove(c);
-  fixedUpdates_.remove(c);
+  if (c.updateIndex_ >= 0) updates_.remove(c);
+  if (c.fixedIndex_ >= 0) fixedUpdates_.remove(c);
 }
 
 void Scene::compactTicks() {

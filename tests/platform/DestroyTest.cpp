@@ -70,12 +70,20 @@ TEST(Destroy, ObjectTakesChildrenAndComponentsChildrenFirst) {
   child->addComponent<Recorder>(j, "child");
   Ref<GameObject> childRef(child);
   Ref<Transform> childTransform(&child->transform());
+  GameObject* grandchild = scene.createObject("grandchild", &child->transform());
+  auto* deep = grandchild->addComponent<Recorder>(j, "deep");
   j.clear();
   destroy(root);
+  // The whole tree reads destroyed, components included, and is no longer found.
+  EXPECT_TRUE(child->destroyPending());
+  EXPECT_TRUE(grandchild->destroyPending());
+  EXPECT_TRUE(deep->destroyPending());
+  EXPECT_EQ(scene.find("grandchild"), nullptr);
   destroy(child);  // already going with its parent: nothing more happens
+  destroy(deep);
   scene.tick(0.02f);
-  EXPECT_EQ(j, (Journal{"root.start", "child.start", "child.disable", "root.disable",
-                        "child.destroy", "root.destroy"}));
+  EXPECT_EQ(j, (Journal{"root.start", "child.start", "deep.start", "deep.disable", "child.disable",
+                        "root.disable", "deep.destroy", "child.destroy", "root.destroy"}));
   EXPECT_FALSE(childRef);
   EXPECT_FALSE(childTransform);
   EXPECT_TRUE(scene.roots().empty());
