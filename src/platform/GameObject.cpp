@@ -29,9 +29,38 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const ComponentType&
   callPoints_ |= type.callPoints;
   kinds_ |= type.kinds;
   components_.push_back(std::move(c));
+  noteListener(components_.size() - 1, type);
   if (validate) CallPoints::validate(*raw);
   if (activeInHierarchy_) Lifecycle::refresh(*raw);
   return raw;
+}
+
+namespace {
+constexpr size_t kListenerBits = 16;
+constexpr uint16_t kAllListen = 0xffff;
+}  // namespace
+
+void GameObject::noteListener(size_t index, const ComponentType& type) {
+  constexpr uint8_t contact =
+      ComponentType::kTriggerEnter | ComponentType::kTriggerStay | ComponentType::kTriggerExit;
+  if (index >= kListenerBits) {
+    contactListeners_ = kAllListen;
+  } else if (type.callPoints & contact) {
+    contactListeners_ = static_cast<uint16_t>(contactListeners_ | (1u << index));
+  }
+}
+
+void GameObject::listenersAfterRemoving(size_t index) {
+  if (contactListeners_ == kAllListen) {
+    // Past 16 components every bit stands for "read it"; recount once fewer.
+    contactListeners_ = 0;
+    for (size_t i = 0; i < components_.size(); ++i) noteListener(i, *components_[i]->type_);
+    return;
+  }
+  const uint32_t bits = contactListeners_;
+  const uint32_t below = bits & ((1u << index) - 1);
+  const uint32_t above = (bits >> (index + 1)) << index;
+  contactListeners_ = static_cast<uint16_t>(below | above);
 }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {

@@ -42,6 +42,7 @@ class GameObject : public Object {
   bool destroyPending_ = false;
   uint8_t callPoints_ = 0;
   uint8_t kinds_ = 0;
+  uint16_t contactListeners_ = 0;  // see contactListeners()
   Scene* scene_;
   GameObject* parent_ = nullptr;
   ComponentList components_;
@@ -110,6 +111,12 @@ class GameObject : public Object {
   // for a body, a collider or a sound source (getComponent included)
   // passes by an object with the bit clear.
   uint8_t kinds() const { return kinds_; }
+  // Bit i set while components()[i]'s class uses a contact call point
+  // (trigger enter, stay or exit), for the first 16 components; an object
+  // with more has every bit set, so a contact reads the rest as before.
+  // Contact delivery reads only the components that listen: the others of an
+  // eaten seed would each be a cache miss on a cob of thousands.
+  uint16_t contactListeners() const { return contactListeners_; }
 
  private:
   friend class Scene;
@@ -123,6 +130,8 @@ class GameObject : public Object {
   void addRequired(Requires<R...>*);
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const;
+  void noteListener(size_t index, const ComponentType& type);
+  void listenersAfterRemoving(size_t index);
 
   Transform transform_;
 };

@@ -96,6 +96,7 @@ std::unique_ptr<GameObject> Scene::copyTree(const GameObject& original, GameObje
     cc->type_ = c->type_;
     ctx.map(*c, *cc);
     copy->components_.push_back(std::move(cc));
+    copy->noteListener(copy->components_.size() - 1, *c->type_);
   }
   const size_t deferredBefore = ctx.deferredCount();
   ctx.settle(refsBefore);
@@ -364,7 +365,9 @@ void Scene::destroyNow(Component& component) {
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &component) {
       std::unique_ptr<Component> owned = std::move(*it);
+      const size_t index = static_cast<size_t>(it - list.begin());
       list.erase(it);
+      component.owner_->listenersAfterRemoving(index);
       return;
     }
   }

@@ -34,7 +34,8 @@ void Collider::shapeChanged() {
 }
 
 bool Collider::dying() const {
-  return destroyPending() || gameObject().destroyPending();
+  // A component's pending destruction includes its object's and ancestors'.
+  return destroyPending();
 }
 
 void Collider::onEnable() {

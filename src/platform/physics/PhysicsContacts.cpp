@@ -237,9 +237,18 @@ void deliverTo(ContactKind kind, Collider& self, Collider& other) {
   // Most contacts reach an object none of whose components listens for them.
   if ((object.callPoints() & hook) == 0) return;
   const auto& components = object.components();
-  // Components added by a handler wait for the next contact.
+  // Components added by a handler wait for the next contact. Only the
+  // components the object's listener bits name are read; the bits are read
+  // again after each call, so a handler that removes a component moves the
+  // walk on exactly as an index over the list would.
   const size_t n = components.size();
   for (size_t i = 0; i < n && i < components.size(); ++i) {
+    if (i < 16) {
+      const uint32_t ahead = object.contactListeners() & (~0u << i);
+      if (ahead == 0) break;
+      i = static_cast<size_t>(__builtin_ctz(ahead));
+      if (i >= n || i >= components.size()) break;
+    }
     Component& c = *components[i];
     if (!CallPoints::uses(c, hook) || !c.isActiveAndEnabled() || c.destroyPending()) continue;
     switch (kind) {

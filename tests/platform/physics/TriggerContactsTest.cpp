@@ -458,6 +458,57 @@ TEST(TriggerContacts, CollidersJoinTheNearestEnabledBodyAbove) {
   EXPECT_EQ(w.step(), Lines{"stay hand<torso"});
 }
 
+// Hears contacts under its own label; a Mute beside it hears none.
+class LabelledEar : public Component {
+ public:
+  std::string label;
+  std::vector<std::string>* lines = nullptr;
+
+ protected:
+  void onTriggerEnter(Collider&) override { lines->push_back("enter " + label); }
+  void onTriggerStay(Collider&) override { lines->push_back("stay " + label); }
+};
+class Mute : public Component {};
+
+TEST(TriggerContacts, EveryListeningComponentHearsInItsPlaceWhateverSitsBetween) {
+  // Few and more components than the object's listener bits cover, on an
+  // object and on a copy of it; listeners and others leave between frames.
+  for (const int count : {5, 22}) {
+    for (const bool copy : {false, true}) {
+      World w;
+      GameObject* tooth = w.object("tooth", {0, 0, 0});
+      w.box(tooth, {1, 1, 1}, true);
+      GameObject* seed = copy ? w.scene.createTemplate("seed") : w.object("seed", {0, 0, 0});
+      w.sphere(seed, 0.2f, true);
+      for (int i = 0; i < count; ++i) {
+        if (i % 3 == 0) {
+          auto* ear = seed->addComponent<LabelledEar>();
+          ear->label = std::to_string(i);
+          ear->lines = &w.lines;
+        } else {
+          seed->addComponent<Mute>();
+        }
+      }
+      if (copy) seed = w.scene.instantiate(*seed);
+      std::vector<std::string> enters;
+      std::vector<std::string> stays;
+      for (int i = 0; i < count; i += 3) {
+        enters.push_back("enter " + std::to_string(i));
+        if (i != 0) stays.push_back("stay " + std::to_string(i));
+      }
+      const std::string what =
+          std::to_string(count) + (copy ? " components, a copy" : " components");
+      EXPECT_EQ(w.step(), enters) << what;
+      // The first listener and the mute after it leave: every later one moves
+      // down two places and still hears.
+      destroy(seed->components()[1].get());
+      destroy(seed->components()[2].get());
+      EXPECT_EQ(w.step(), stays) << what << ", leaving";
+      EXPECT_EQ(w.step(), stays) << what << ", gone";
+    }
+  }
+}
+
 TEST(TriggerContacts, CopiesOfATemplateTouchOnTheirOwn) {
   World w;
   GameObject* tooth = w.object("tooth", {0, 0, 0});
