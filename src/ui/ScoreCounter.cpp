@@ -1,5 +1,6 @@
 #include "ui/ScoreCounter.hpp"
 
+#include <charconv>
 #include <string>
 
 #include "character/CharacterController.hpp"
@@ -80,7 +81,12 @@ void ScoreCounter::ResetScore() {
 }
 
 void ScoreCounter::showScore() {
-  if (Platform::TextLabel* label = scoreValue.get()) label->setText(std::to_string(curScore_));
+  Platform::TextLabel* label = scoreValue.get();
+  if (!label) return;
+  // Formatted in place: this runs for every eaten seed.
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, curScore_.get());
+  label->setText(std::string_view(digits, static_cast<size_t>(end.ptr - digits)));
 }
 
 }  // namespace Corn::UI

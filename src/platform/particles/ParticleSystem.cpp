@@ -55,11 +55,9 @@ void ParticleSystem::forEachSystem(bool withChildren, F&& f) {
   if (withChildren) visitDescendants(gameObject(), f);
 }
 
-bool ParticleSystem::canRun(const char* call) const {
-  if (isActiveAndEnabled()) return true;
+void ParticleSystem::warnNotRunning(const char* call) const {
   Log::warning(std::string("ParticleSystem '") + gameObject().name + "': " + call +
                " ignored, the system is not enabled on an active object");
-  return false;
 }
 
 float ParticleSystem::duration() const {
@@ -68,15 +66,17 @@ float ParticleSystem::duration() const {
 
 int ParticleSystem::capacity() {
   int cap = std::clamp(main.maxParticles, 0, maxCapacity);
-  if (cap != main.maxParticles && !capacityWarned_) {
-    capacityWarned_ = true;
-    Log::error("ParticleSystem '" + gameObject().name + "': maxParticles " +
-               std::to_string(main.maxParticles) + " outside 0.." + std::to_string(maxCapacity) +
-               ", using " + std::to_string(cap));
-  }
+  if (cap != main.maxParticles && !capacityWarned_) warnCapacity(cap);
   if (particles_->capacity() < static_cast<size_t>(cap))
     particles_->reserve(static_cast<size_t>(cap));
   return cap;
+}
+
+void ParticleSystem::warnCapacity(int cap) {
+  capacityWarned_ = true;
+  Log::error("ParticleSystem '" + gameObject().name + "': maxParticles " +
+             std::to_string(main.maxParticles) + " outside 0.." + std::to_string(maxCapacity) +
+             ", using " + std::to_string(cap));
 }
 
 void ParticleSystem::play(bool withChildren) {

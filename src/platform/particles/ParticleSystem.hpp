@@ -145,8 +145,15 @@ class ParticleSystem : public Component {
  private:
   template <class F>
   void forEachSystem(bool withChildren, F&& f);
-  bool canRun(const char* call) const;
+  bool canRun(const char* call) const {
+    if (isActiveAndEnabled()) return true;
+    warnNotRunning(call);
+    return false;
+  }
+  // The warnings, out of line: their checks run at every emission.
+  [[gnu::cold, gnu::noinline]] void warnNotRunning(const char* call) const;
   int capacity();
+  [[gnu::cold, gnu::noinline]] void warnCapacity(int cap);
   float duration() const;
   // `playback`: seconds into the cycle the particle is born at; `cap`: what
   // capacity() gave, asked once per emission rather than per particle.

@@ -6,9 +6,15 @@
 
 namespace Platform {
 
-void TextLabel::setText(std::string text) {
+void TextLabel::setText(std::string_view text) {
   if (text == text_) return;
-  text_ = std::move(text);
+  // A counter's text keeps its length most of the time: overwrite in place
+  // rather than through the general replace (an equal view was caught above,
+  // so an overlapping one never gets here).
+  if (text.size() == text_.size())
+    std::char_traits<char>::copy(text_.data(), text.data(), text.size());
+  else
+    text_.assign(text);
   setVerticesDirty();
 }
 

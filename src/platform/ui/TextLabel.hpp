@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Alignment.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -16,7 +17,9 @@ class TextLabel : public Graphic {
  public:
   // UTF-8.
   const std::string& text() const { return text_; }
-  void setText(std::string text);
+  // Takes a view so that a caller can hand over text formatted in its own
+  // buffer (a score, every bite) without building a string for it.
+  void setText(std::string_view text);
   float fontSize() const { return fontSize_; }
   // Canvas units; refused (kept) unless positive.
   void setFontSize(float size);

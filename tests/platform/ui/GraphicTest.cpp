@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "UiFixture.hpp"
 #include "platform/Log.hpp"
@@ -138,6 +140,26 @@ TEST_F(GraphicTest, TextLabelRefusesABadFontSize) {
   label->setFontSize(-3);
   EXPECT_EQ(label->fontSize(), 40.0f);
   EXPECT_EQ(log.countContaining("TextLabel 'label': refused font size"), 1u);
+}
+
+TEST_F(GraphicTest, TextLabelTakesTextOfAnyLengthAndRebuildsOnlyOnAChange) {
+  auto* label = element("label", {500, 500}, {300, 60})->addComponent<TextLabel>();
+  const struct {
+    std::string in;
+    bool rebuild;
+  } steps[] = {{"120", true}, {"121", true}, {"121", false}, {"1000", true},
+               {"9", true},   {"", true},    {"", false},    {"x12345", true}};
+  for (const auto& step : steps) {
+    label->mesh();
+    label->setText(step.in);
+    EXPECT_EQ(label->text(), step.in);
+    EXPECT_EQ(label->verticesDirty(), step.rebuild) << step.in;
+  }
+  // A view into its own text, shorter and of the same length.
+  label->setText(std::string_view(label->text()).substr(1, 3));
+  EXPECT_EQ(label->text(), "123");
+  label->setText(std::string_view(label->text()));
+  EXPECT_EQ(label->text(), "123");
 }
 
 }  // namespace
