@@ -30,8 +30,4 @@ void Object::registerSelf() {
   generation_ = r.generation(slot_);
 }
 
-Object::~Object() {
-  registry_->free(slot_);
-}
-
 }  // namespace Platform
