@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-CloneContext* CloneContext::active_ = nullptr;
+constinit CloneContext* RefBase::cloning_ = nullptr;
 uint64_t CloneContext::lastNumber_ = 0;
 
 CloneContext::Mark* CloneContext::marks_ = nullptr;
@@ -24,8 +24,8 @@ std::vector<CloneContext::Lists>& CloneContext::kept() {
 }
 
 CloneContext::CloneContext()
-    : outer_(active_), number_(++lastNumber_), depth_(active_ ? active_->depth_ + 1 : 0) {
-  active_ = this;
+    : outer_(RefBase::cloning_), number_(++lastNumber_), depth_(outer_ ? outer_->depth_ + 1 : 0) {
+  RefBase::cloning_ = this;
   std::vector<Lists>& k = kept();
   if (k.size() <= depth_) k.resize(depth_ + 1);
   marked_.swap(k[depth_].marked);
@@ -36,7 +36,7 @@ CloneContext::CloneContext()
 CloneContext::~CloneContext() {
   // Last first, so that an object marked twice gets its first mark back.
   for (auto it = marked_.rbegin(); it != marked_.rend(); ++it) marks_[it->slot] = it->mark;
-  active_ = outer_;
+  RefBase::cloning_ = outer_;
   marked_.clear();
   pending_.clear();
   deferred_.clear();
@@ -127,8 +127,8 @@ RefBase::RefBase(const RefBase& other, Rebind rebind)
   if (CloneContext* c = CloneContext::active()) c->copied(*this, rebind);
 }
 
-RefBase::~RefBase() {
-  if (CloneContext* c = CloneContext::active()) c->forget(*this);
+void RefBase::forgetInCopy() {
+  cloning_->forget(*this);
 }
 
 }  // namespace Platform

@@ -30,7 +30,7 @@ class CloneContext {
   CloneContext(const CloneContext&) = delete;
   CloneContext& operator=(const CloneContext&) = delete;
 
-  static CloneContext* active() { return active_; }
+  static CloneContext* active() { return RefBase::cloning_; }
 
   void map(const Object& original, Object& copy);
   Object* copyOf(const Object* original) const;
@@ -68,7 +68,6 @@ class CloneContext {
   // Whether `number` belongs to a context still under way (this or an outer one).
   bool underWay(uint64_t number) const;
 
-  static CloneContext* active_;
   static uint64_t lastNumber_;
   CloneContext* outer_;
   uint64_t number_;

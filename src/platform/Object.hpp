@@ -20,7 +20,9 @@ class Object {
   // A copy is a new object: it gets its own identity.
   Object(const Object&);
   Object& operator=(const Object&) { return *this; }
-  virtual ~Object();
+  // Inline: every class's destructor ends here, a freed cob's thousands of
+  // objects among them.
+  virtual ~Object() { registry_->free(slot_); }
 
   // Every object, whatever its class, lives in the object pool: the virtual
   // destructor hands the real size back.

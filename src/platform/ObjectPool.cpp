@@ -58,9 +58,11 @@ class Pools {
   std::size_t runChunksFree() const { return freeRunChunks_; }
 
  private:
+  // Out of line, here and below: taking a new chunk is rare, and inlined it
+  // made every allocation save and restore registers.
   // Blocks go on the list highest address first, so that objects made one
   // after another come out in address order.
-  void refill(std::size_t c) {
+  [[gnu::noinline]] void refill(std::size_t c) {
     const std::size_t block = (c + 1) * kGrain;
     const std::size_t count = (kChunkBytes - kHeader) / block;
     char* slab = reinterpret_cast<char*>(newChunk(false));
@@ -72,20 +74,23 @@ class Pools {
   }
 
   void* bump(std::size_t bytes) {
-    if (!open_ || open_->used + bytes > kChunkBytes) {
-      Chunk* full = open_;
-      open_ = nullptr;
-      if (full && full->live == 0) {
-        full->used = kHeader;  // every block already freed: fill it again
-        open_ = full;
-      } else {
-        open_ = takeRunChunk();
-      }
-    }
+    if (!open_ || open_->used + bytes > kChunkBytes) [[unlikely]]
+      openNext();
     void* block = reinterpret_cast<char*>(open_) + open_->used;
     open_->used += bytes;
     ++open_->live;
     return block;
+  }
+
+  [[gnu::noinline]] void openNext() {
+    Chunk* full = open_;
+    open_ = nullptr;
+    if (full && full->live == 0) {
+      full->used = kHeader;  // every block already freed: fill it again
+      open_ = full;
+    } else {
+      open_ = takeRunChunk();
+    }
   }
 
   Chunk* takeRunChunk() {

@@ -29,7 +29,12 @@ class RefBase {
   explicit RefBase(Object* o) { bind(o); }
   RefBase(const RefBase& other, Rebind rebind);
   RefBase& operator=(const RefBase& other) = default;
-  ~RefBase();
+  // Inline: a released cob's thousands of Refs go while no copy is under way,
+  // and only then is there nothing to tell.
+  ~RefBase() {
+    if (cloning_) [[unlikely]]
+      forgetInCopy();
+  }
 
   void bind(Object* o) {
     object_ = o;
@@ -39,6 +44,9 @@ class RefBase {
 
  private:
   friend class CloneContext;
+  void forgetInCopy();
+  // The copy under way (CloneContext::active()), kept here for the test above.
+  static CloneContext* cloning_;
   Object* object_ = nullptr;
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;

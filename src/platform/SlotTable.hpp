@@ -77,11 +77,21 @@ class SlotTable {
   }
 
   // Retire and release at once.
+  // Every object's destructor comes here: one bounds test, not three, and
+  // the free list's growth out of line, since its owners keep room ahead
+  // (the inlined growth made every call save and restore six registers).
   void free(uint32_t slot, size_t pool = 0) {
-    CORN_ASSERT(slot < generations_.size(), "SlotTable: free of a slot never made");
-    if (slot >= generations_.size()) return;
-    retire(slot);
-    release(slot, pool);
+    CORN_ASSERT(slot < generations_.size() && pool < Pools,
+                "SlotTable: free of a slot never made or to a pool it does not have");
+    if (slot >= generations_.size() || pool >= Pools) return;
+    const uint32_t next = generations_[slot] + 1;
+    generations_[slot] = next == 0 ? 1 : next;
+    std::vector<uint32_t>& list = free_[pool];
+    if (list.size() == list.capacity()) [[unlikely]] {
+      pushGrowing(list, slot);
+      return;
+    }
+    list.push_back(slot);
   }
 
   bool alive(uint32_t slot, uint32_t generation) const {
@@ -124,6 +134,10 @@ class SlotTable {
   requires(!std::is_void_v<U>) auto end() const { return values_.end(); }
 
  private:
+  [[gnu::noinline]] static void pushGrowing(std::vector<uint32_t>& list, uint32_t slot) {
+    list.push_back(slot);
+  }
+
   uint32_t grow() {
     const auto slot = static_cast<uint32_t>(generations_.size());
     generations_.push_back(1);
