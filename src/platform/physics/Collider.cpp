@@ -33,11 +33,6 @@ void Collider::shapeChanged() {
   if (world_) world_->refreshCollider(*this);
 }
 
-bool Collider::dying() const {
-  // A component's pending destruction includes its object's and ancestors'.
-  return destroyPending();
-}
-
 void Collider::onEnable() {
   if (!world_) world_ = &scene().service<PhysicsWorld>();
   world_->addCollider(*this);
@@ -45,13 +40,14 @@ void Collider::onEnable() {
 
 void Collider::onDisable() {
   if (!world_) return;
-  const bool going = dying();
+  // A component's pending destruction includes its object's and ancestors'.
+  const bool going = destroyPending();
   world_->removeCollider(*this, !going);
   if (going) world_->colliderDying(*this);
 }
 
 void Collider::onDestroy() {
-  if (world_ && dying()) world_->colliderDying(*this);
+  if (world_ && destroyPending()) world_->colliderDying(*this);
 }
 
 }  // namespace Platform

@@ -84,8 +84,6 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
 
-  bool dying() const;
-
   Vector3 center_{0, 0, 0};
   bool trigger_ = false;
   // Engine side, owned by the world. Not copied.
