@@ -59,10 +59,14 @@ endfunction()
 # file alone, which is quicker when one test is edited again and again.
 option(CORN_UNITY_TESTS "Compile each test binary's sources in batches" ON)
 
-# corn_test(<name> <dir> LIBS <lib>... [EXCLUDE <subdir>...]): one GoogleTest
-# binary for the tests below <dir>, registered with CTest test by test.
+# corn_test(<name> <dir> LIBS <lib>... [EXCLUDE <subdir>...] [COST <n>]): one
+# GoogleTest binary for the tests below <dir>, registered with CTest test by
+# test. COST marks a binary whose tests play whole levels or start processes,
+# so that ctest starts them first: a fresh tree has no timings for ctest to
+# order by, and in registration order the longest ran last, on one core while
+# the other sat idle (a tenth to a sixth of a two-core test run).
 function(corn_test name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS;EXCLUDE" ${ARGN})
   corn_collect(srcs "${dir}" EXCLUDE ${ARG_EXCLUDE})
   if(NOT srcs)
     return()
@@ -79,6 +83,10 @@ function(corn_test name dir)
   include(GoogleTest)
   # NO_PRETTY_VALUES: a value-parameterised case is named by its suite, test
   # and case name alone, not followed by a print of its parameter.
+  set(cost_property "")
+  if(ARG_COST)
+    set(cost_property COST ${ARG_COST})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null" ${cost_property})
 endfunction()
