@@ -6,12 +6,7 @@
 // the next run must never start a new game. CORN_CRASH_KILLS sets the number
 // of kills of the first test (default 30; the second makes a quarter as many)
 // and CORN_CRASH_SEED the random seed, which a failure prints.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -29,11 +24,11 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/prefs/PrefsTestSupport.hpp"
 #include "progress/PlayerStatistics.hpp"
-
-extern char** environ;
+#include "support/WriterProcess.hpp"
 
 namespace {
 
+using CornTest::envNumber;
 using Platform::PreferenceStore;
 using Data = QUOSK::PlayerStats::PlayerStatistics::Data;
 
@@ -42,82 +37,15 @@ Data expectedAt(int level) {
   return Data{level, level, 2 * level, level > 0 ? 2 : 0, 0};
 }
 
-unsigned long envNumber(const char* name, unsigned long fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtoul(v, nullptr, 10) : fallback;
+// The writer saves the record over and over and prints each level it saved.
+CornTest::WriterProcess startWriter(const std::string& folder) {
+  return CornTest::WriterProcess({CORN_CRASH_WRITER_LAUNCHER CORN_CRASH_WRITER, folder});
 }
 
-class Writer {
- public:
-  explicit Writer(const std::string& folder) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::vector<std::string> command = {CORN_CRASH_WRITER_LAUNCHER CORN_CRASH_WRITER, folder};
-    std::vector<char*> argv;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Writer() {
-    kill();
-    if (out_ >= 0) ::close(out_);
-  }
-
-  bool started() const { return pid_ > 0; }
-
-  // Waits up to `timeoutMs` for the next output; false when none came.
-  bool waitForOutput(int timeoutMs) {
-    pollfd p{out_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return false;
-    drain();
-    return true;
-  }
-
-  // Kills the writer and returns how it ended (waitpid status).
-  int kill() {
-    if (pid_ <= 0) return status_;
-    ::kill(pid_, SIGKILL);
-    while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    drain();
-    return status_;
-  }
-
-  // The last level the writer reported saved, or -1.
-  int lastSaved() const { return lastSaved_; }
-
- private:
-  void drain() {
-    char buffer[4096];
-    int flags = ::fcntl(out_, F_GETFL);
-    ::fcntl(out_, F_SETFL, flags | O_NONBLOCK);
-    ssize_t n;
-    while ((n = ::read(out_, buffer, sizeof buffer)) > 0) {
-      for (ssize_t i = 0; i < n; ++i) {
-        if (buffer[i] == '\n') {
-          lastSaved_ = std::stoi(partial_);
-          partial_.clear();
-        } else {
-          partial_ += buffer[i];
-        }
-      }
-    }
-    ::fcntl(out_, F_SETFL, flags);
-  }
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int status_ = 0;
-  int lastSaved_ = -1;
-  std::string partial_;
-};
+// The last level the writer reported saved, or -1.
+int lastSaved(const CornTest::WriterProcess& writer) {
+  return writer.printed().empty() ? -1 : writer.printed().back();
+}
 
 TEST(CrashTest, AKilledWriterLeavesARecordItReallyWrote) {
   const unsigned long kills = envNumber("CORN_CRASH_KILLS", 30);
@@ -130,7 +58,7 @@ TEST(CrashTest, AKilledWriterLeavesARecordItReallyWrote) {
   int durable = 0;  // the level every later store must hold at least
   for (unsigned long round = 0; round < kills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round + 1));
-    Writer writer(folder);
+    CornTest::WriterProcess writer = startWriter(folder);
     ASSERT_TRUE(writer.started());
     // Half the kills come at any moment from the start (opening, loading, the
     // first saves), half while the writer is well into saving.
@@ -158,7 +86,7 @@ TEST(CrashTest, AKilledWriterLeavesARecordItReallyWrote) {
     ASSERT_EQ(record, expectedAt(level)) << "a record that was never written, at level " << level;
     EXPECT_EQ(store.getString("crash.padding").size(), static_cast<size_t>(level % 300));
 
-    int saved = std::max(durable, writer.lastSaved());
+    int saved = std::max(durable, lastSaved(writer));
     // Saved and reported means durable; at most the one save after the last
     // report can have landed too.
     ASSERT_GE(level, saved);
@@ -194,7 +122,7 @@ TEST(CrashTest, AWriterKilledWhileKeepingADamagedStoreAsideNeverLosesTheRecord) 
                               {"unreadable", 1.5}};
     PrefsTest::writeFile(tmp / PreferenceStore::kFileName, damaged.dump());
 
-    Writer writer(tmp.path().string());
+    CornTest::WriterProcess writer = startWriter(tmp.path().string());
     ASSERT_TRUE(writer.started());
     std::uniform_int_distribution<int> delayUs(0, 8000);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
