@@ -13,25 +13,25 @@ class NoneSocialSdk final : public SocialSdk {
   void fetchDeferredAppLink(LinkCallback) override {}
 };
 
-NoneSocialSdk& noneSdk() {
+NoneSocialSdk& noneSocialSdk() {
   static NoneSocialSdk none;
   return none;
 }
 
-SocialSdk* installed = nullptr;
+SocialSdk* installedSocialSdk = nullptr;
 
 }  // namespace
 
 SocialSdk::~SocialSdk() {
-  if (installed == this) installed = nullptr;
+  if (installedSocialSdk == this) installedSocialSdk = nullptr;
 }
 
 SocialSdk& SocialSdk::current() {
-  return installed ? *installed : noneSdk();
+  return installedSocialSdk ? *installedSocialSdk : noneSocialSdk();
 }
 
 void SocialSdk::setCurrent(SocialSdk* sdk) {
-  installed = sdk;
+  installedSocialSdk = sdk;
 }
 
 }  // namespace Platform

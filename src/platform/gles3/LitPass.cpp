@@ -7,7 +7,7 @@ namespace Platform::Gles3 {
 
 namespace {
 
-const char* vertexSource = R"(
+const char* litVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -36,7 +36,7 @@ void main() {
 }
 )";
 
-const char* fragmentSource = R"(
+const char* litFragmentSource = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -77,7 +77,7 @@ constexpr GLsizei stride = sizeof(MeshInstance);
 
 bool LitPass::init() {
   static_assert(sizeof(MeshInstance) == 24 * sizeof(float));
-  if (!program_.build("lit", vertexSource, fragmentSource)) return false;
+  if (!program_.build("lit", litVertexSource, litFragmentSource)) return false;
   uViewProjection_ = program_.uniform("uViewProjection");
   uCameraPosition_ = program_.uniform("uCameraPosition");
   uHeightRange_ = program_.uniform("uHeightRange");

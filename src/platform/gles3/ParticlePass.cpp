@@ -7,7 +7,7 @@ namespace Platform::Gles3 {
 
 namespace {
 
-const char* vertexSource = R"(
+const char* particleVertexSource = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
 layout(location = 2) in vec4 iColor;
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-const char* fragmentSource = R"(
+const char* particleFragmentSource = R"(
 in vec2 vCorner;
 in vec4 vColor;
 out vec4 outColor;
@@ -46,7 +46,7 @@ ParticlePass::~ParticlePass() {
 
 bool ParticlePass::init() {
   static_assert(sizeof(ParticleInstance) == 8 * sizeof(float));
-  if (!program_.build("particles", vertexSource, fragmentSource)) return false;
+  if (!program_.build("particles", particleVertexSource, particleFragmentSource)) return false;
   uViewProjection_ = program_.uniform("uViewProjection");
   uRight_ = program_.uniform("uRight");
   uUp_ = program_.uniform("uUp");

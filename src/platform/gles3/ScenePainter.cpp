@@ -14,7 +14,7 @@ namespace Platform::Gles3 {
 
 namespace {
 
-MeshInstance instanceOf(const Renderer& r) {
+MeshInstance instanceOf(const Platform::Renderer& r) {
   static const int heat = Shader::propertyToId("_Heat");
   static const int grow = Shader::propertyToId("_Grow");
   MeshInstance m;
@@ -41,7 +41,7 @@ bool ScenePainter::init() {
 void ScenePainter::queueRenderers(Scene& scene) {
   auto* registry = scene.findService<RenderRegistry>();
   if (!registry) return;
-  for (Renderer* r : registry->renderers()) {
+  for (Platform::Renderer* r : registry->renderers()) {
     GpuMesh* gpu = nullptr;
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
       MeshFilter* filter = mr->meshFilter();
