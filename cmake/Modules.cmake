@@ -49,15 +49,32 @@ function(corn_test_program target)
   endif()
 endfunction()
 
-# Test binaries compile their sources in batches of eight (CMake's unity
-# build): most of a test file's compile time goes to reading GoogleTest,
-# GoogleMock and the runtime's headers, which a batch reads once, and a cold
-# build of the tests takes about a third of the time. A test file's helpers
-# therefore share a translation unit with its neighbours' and need names of
-# their own (a clash is a redefinition error naming both files); helpers that
-# several files need live in tests/support. CORN_UNITY_TESTS=OFF compiles each
-# file alone, which is quicker when one test is edited again and again.
-option(CORN_UNITY_TESTS "Compile each test binary's sources in batches" ON)
+# Our libraries, executables and test binaries compile their sources in
+# batches of eight (CMake's unity build). A file's compile time goes mostly to
+# what every file includes and instantiates again: the runtime's headers, the
+# JSON library's templates, GoogleTest and GoogleMock. A batch reads and
+# compiles those once, so a cold build of the libraries at -O3 takes half the
+# time, and of the tests about a third. A file's file-local helpers therefore
+# share a translation unit with its neighbours' and need names of their own (a
+# clash is a redefinition error naming both files); test helpers that several
+# files need live in tests/support. CORN_UNITY=OFF compiles each file alone,
+# which is quicker when one file is edited again and again.
+#
+# g++ takes the files a batch includes for headers, and warns that a class
+# with a member or base from an anonymous namespace (a coroutine's frame too,
+# which holds its awaiters) could be seen by other files with another type
+# (-Wsubobject-linkage); in a batch no other file includes it, and the warning
+# is off there. A batch compiles the same code as the files one by one: the kept
+# recording replays to the same events either way.
+option(CORN_UNITY "Compile each of our targets' sources in batches" ON)
+function(corn_batches target)
+  if(CORN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
 
 # corn_test(<name> <dir> LIBS <lib>... [EXCLUDE <subdir>...] [COST <n>]): one
 # GoogleTest binary for the tests below <dir>, registered with CTest test by
@@ -76,9 +93,7 @@ function(corn_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE CORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   corn_test_program(${name})
-  if(CORN_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  endif()
+  corn_batches(${name})
   corn_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> <platform/Scene.hpp> <platform/Log.hpp>)
   include(GoogleTest)
   # NO_PRETTY_VALUES: a value-parameterised case is named by its suite, test
