@@ -64,8 +64,8 @@ endfunction()
 # with a member or base from an anonymous namespace (a coroutine's frame too,
 # which holds its awaiters) could be seen by other files with another type
 # (-Wsubobject-linkage); in a batch no other file includes it, and the warning
-# is off there. A batch compiles the same code as the files one by one: the kept
-# recording replays to the same events either way.
+# is off there. A batch compiles the same code as the files one by one: the
+# kept recording replays to the same events either way.
 option(CORN_UNITY "Compile each of our targets' sources in batches" ON)
 function(corn_batches target)
   if(CORN_UNITY)
